@@ -23,6 +23,7 @@
 #include "dialogs/DataWindow.h"
 #include "dialogs/ScaleOptions.h"
 #include "gridbase/TableDefaultsApplier.h"
+#include "market/AccountChartViews.h"
 #include "market/BrandFileDownload.h"
 #include "market/LiveRateListener.h"
 #include "market/OpenPositionModel.h"
@@ -202,6 +203,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
     BindSeam<ILiveRateListener>(nullptr);
+    BindSeam<IAccountChartViews>(nullptr);
     BindSeam<IChartWindowsRefresh>(nullptr);
     BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
@@ -253,6 +255,7 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<ILiveRateListener>(&GraphicsScreenContainer());
+    BindSeam<IAccountChartViews>(&GraphicsScreenContainer());
     BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects, bars, indicators and trading lines

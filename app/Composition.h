@@ -99,7 +99,7 @@ private:
 // so does every test of a connected terminal; a test replaces a seam afterwards only where it
 // records it. Undoes its connections when it goes. Main thread.
 //
-// Every seam is set here or left to a subsystem not built yet, which its header names; at
+// Every seam is set here except the errors-log viewer, which no window of the terminal is; at
 // start-up the program log names the seams left unbound (SeamTable.h).
 class TTerminalComposition {
 public:

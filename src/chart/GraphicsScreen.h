@@ -6,6 +6,7 @@
 #include "chart/PropertyCorrector.h"
 #include "chart/SignalContainer.h"
 #include "core/NotificationList.h"
+#include "market/AccountChartViews.h"
 #include "market/LiveRateListener.h"
 
 #include <pugixml.hpp>
@@ -115,8 +116,9 @@ private:
 
 // The registry of chart models and of every price view they create. As the market's live-rate
 // listener it routes each new rate to the views of its instrument and side and refreshes every
-// view's current value after a message batch. One global instance; main thread only.
-class TGraphicsScreenContainer final : public ILiveRateListener {
+// view's current value after a message batch; the accounts ask for that refresh too when the
+// accounts they show change. One global instance; main thread only.
+class TGraphicsScreenContainer final : public ILiveRateListener, public IAccountChartViews {
 public:
     std::unique_ptr<TGraphicsScreen> CreateScreen(int32_t instrumentId, int32_t interval, TQuoteSide side,
                                                   TChartGraphType chartType, TLogicalLayer* logicalLayer,
@@ -127,6 +129,7 @@ public:
     void RemoveView(TGraphicsView* view);
     void NewRate(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) override;
     void RefreshLastValues() override;
+    void RefreshAccountViews() override { RefreshLastValues(); }
     int ScreenCount() const { return static_cast<int>(screens_.size()); }
     int ViewCount() const { return static_cast<int>(views_.size()); }
 

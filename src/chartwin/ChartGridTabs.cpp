@@ -36,11 +36,6 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string VisibleFramesOption(std::string name) {
-    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    return "VisibleFrames" + name;
-}
-
 } // namespace
 
 TChartGridTabs::TChartGridTabs(QTabWidget& pages, QWidget& chartPage) : pages_(pages), chartPage_(chartPage) {
@@ -58,6 +53,11 @@ TChartGridTabs::~TChartGridTabs() {
     // The frames go before the window that shows them.
     for (const TTab& tab : tabs_)
         delete tab.Sheet;
+}
+
+std::string TChartGridTabs::VisibleFramesOption(std::string name) {
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return "VisibleFrames" + name;
 }
 
 const std::vector<std::string>& TChartGridTabs::Offered() {

@@ -26,6 +26,9 @@ public:
 
     // The tab names the window offers, in the order the selection dialog lists them.
     static const std::vector<std::string>& Offered();
+    // The program option that shows the tab of that name on a new chart ("VisibleFrames" and the
+    // name without blanks).
+    static std::string VisibleFramesOption(std::string name);
 
     // A name already shown changes nothing; a name of no grid is kept in the list but shows
     // nothing.

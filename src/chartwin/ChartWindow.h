@@ -161,6 +161,7 @@ public:
     bool PricePaneDeletable() const override;
     bool PricePaneAutoSize() const override;
     bool PricePaneGrid() const override;
+    int PricePaneChartType() const override { return chartType_; }
     bool CrossHairOn() const override;
     bool AutoScrollOn() const override;
     bool Scale11Active() const override;
@@ -175,10 +176,12 @@ public:
                                   const std::string& instanceId, TTradingSystemChange change) override;
     void UpdateTradingSystemInfo(const std::string& instanceId) override;
     bool TradingSystemRunning() const override;
-    // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
-    // item or the tool selector's own tool.
+    // IChartCommands: the navigator's chart buttons, each the chart toolbar's own item, the tool
+    // selector's own tool, or the window's interval or chart-type change.
     void RunChartCommand(TChartToolbarCommand command) override;
     void StartMouseTool(const std::string& name) override;
+    void SwitchInterval(int32_t code) override { ChangeTimeInterval(code); }
+    void SwitchChartType(int type) override { SetGraphType(type); }
     // A popup closed: no pane keeps the line that marked its menu's row.
     void StopMenuLine() override;
     // Imported program options: the body takes them when it follows the defaults.

@@ -60,6 +60,22 @@ void TGraphBase_Window::BindActions() {
         {"HeikinAshiAction", 7},      {"RenkoAction", 8},       {"KagiAction", 9}};
     for (const auto& [name, type] : types)
         bind(name, [this, type = type](TGrFrameSet&) { SetGraphType(type); });
+    // The pane moves act on the active pane, the price pane when none is; the price pane stays.
+    const auto target = [](TGrFrameSet& body) {
+        return body.ActivePane() ? body.ActivePane() : body.GetPricePane();
+    };
+    bind("UpFrame_Action", [target](TGrFrameSet& body) {
+        if (body.MovePaneUp(target(body)) >= 0)
+            body.ArrangePanes();
+    });
+    bind("DownFrame_Action", [target](TGrFrameSet& body) {
+        if (body.MovePaneDown(target(body)) >= 0)
+            body.ArrangePanes();
+    });
+    bind("DelFrame_Action", [target](TGrFrameSet& body) {
+        if (TGrFrame* pane = target(body); pane && !IsPriceKind(pane->Kind()))
+            body.RemovePane(pane);
+    });
 }
 
 void TGraphBase_Window::keyPressEvent(QKeyEvent* event) {

@@ -3,9 +3,9 @@
 
 namespace korvane {
 
-// The window that lists the errors log's lines (a later subsystem implements it and the
-// composition step binds it, read through Seam<IErrorsLogViewer>()). Called on the thread that
-// met the failure.
+// A window that lists the errors log's lines, read through Seam<IErrorsLogViewer>(). The terminal
+// has no such window, so it stays unbound and the lines go to the detailed log only. Called on
+// the thread that met the failure.
 class IErrorsLogViewer {
 public:
     virtual ~IErrorsLogViewer() = default;

@@ -1,6 +1,7 @@
 #include "dialogs/CrtParams.h"
 
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartGridTabs.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "core/Dictionary.h"
@@ -97,14 +98,6 @@ protected:
 private:
     std::function<TMarketBandLook()> look_;
 };
-
-const char* const SupplementaryFrameNames[] = {"Accounts", "Spreadsheet long", "Open positions", "Order list",
-                                               "Summary by accounts"};
-
-std::string VisibleFramesKey(std::string name) {
-    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    return "VisibleFrames" + name;
-}
 
 } // namespace
 
@@ -599,8 +592,10 @@ void TCrtParams::BuildFrames() {
     auto* column = new QVBoxLayout(page);
     column->addWidget(FramesCheckListBox);
     column->addWidget(Check("showTFCheckBox", "showTrandFrame", Term(10190, "Auto show trend frame")));
-    // Chart windows do not carry supplementary frames yet: only their program-wide switches.
-    PageControl->setTabVisible(FramesPage, defaultsMode_);
+}
+
+TGraphBase_Window* TCrtParams::ActiveChartWindow() {
+    return dynamic_cast<TGraphBase_Window*>(WindowManager().ActiveWindow());
 }
 
 void TCrtParams::LoadFromObject(const TChartsPropertyHolder& record) {
@@ -643,12 +638,37 @@ void TCrtParams::SaveHighLowInterval() {
 void TCrtParams::LoadFrames() {
     FramesCheckListBox->clear();
     TProgramOptions* options = ProgramOptions();
-    for (const char* name : SupplementaryFrameNames) {
+    // On a chart the list shows the grid tabs of the chart window in front.
+    TGraphBase_Window* chart = defaultsMode_ ? nullptr : ActiveChartWindow();
+    for (const std::string& name : TChartGridTabs::Offered()) {
         auto* item = new QListWidgetItem(FrameCaption(name), FramesCheckListBox);
-        item->setData(Qt::UserRole, QString::fromLatin1(name));
+        item->setData(Qt::UserRole, ToQ(name));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool shown = defaultsMode_ && options && options->GetBoolDef(VisibleFramesKey(name), false);
+        bool shown = false;
+        if (defaultsMode_)
+            shown = options && options->GetBoolDef(TChartGridTabs::VisibleFramesOption(name), false);
+        else if (chart) {
+            const std::vector<std::string>& tabs = chart->GridTabs().Shown();
+            shown = std::find(tabs.begin(), tabs.end(), name) != tabs.end();
+        }
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TCrtParams::ApplyFramesToActiveChart() {
+    TGraphBase_Window* chart = ActiveChartWindow();
+    if (!chart)
+        return;
+    for (int i = 0; i < FramesCheckListBox->count(); ++i) {
+        const QListWidgetItem* item = FramesCheckListBox->item(i);
+        const std::string name = FromQ(item->data(Qt::UserRole).toString());
+        const std::vector<std::string>& tabs = chart->GridTabs().Shown();
+        const bool shown = std::find(tabs.begin(), tabs.end(), name) != tabs.end();
+        const bool checked = item->checkState() == Qt::Checked;
+        if (checked && !shown)
+            chart->AddAddonFrame(name);
+        else if (!checked && shown)
+            chart->RemoveAddonFrame(name);
     }
 }
 
@@ -658,7 +678,8 @@ void TCrtParams::SaveFrameOptions() {
         return;
     for (int i = 0; i < FramesCheckListBox->count(); ++i) {
         const QListWidgetItem* item = FramesCheckListBox->item(i);
-        const std::string key = VisibleFramesKey(item->data(Qt::UserRole).toString().toStdString());
+        const std::string key =
+            TChartGridTabs::VisibleFramesOption(item->data(Qt::UserRole).toString().toStdString());
         if (options->OptionTree().FindByName(key))
             options->SetBool(key, item->checkState() == Qt::Checked);
     }
@@ -671,6 +692,8 @@ void TCrtParams::SaveToHolder(TChartsPropertyHolder& record) {
     record.Changed = true;
     if (defaultsMode_)
         SaveFrameOptions();
+    else
+        ApplyFramesToActiveChart();
 }
 
 void TCrtParams::SetPage(int page) {
@@ -735,6 +758,7 @@ void TCrtParams::SetAsDefault() {
     body_->DefaultSettings = true;
     body_->ApplyProgramOptions();
     body_->ApplyRulerSizes();
+    SaveFrameOptions();
     WindowManager().ApplyOptionsToWindows(1, "TGrFrameSet");
 }
 

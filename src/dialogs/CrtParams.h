@@ -17,6 +17,7 @@ class QTabWidget;
 namespace korvane {
 
 class TColorButton;
+class TGraphBase_Window;
 class TGrFrameSet;
 class TwndFntFrame;
 
@@ -87,8 +88,14 @@ private:
     void BuildFrames();
     void LoadHighLowInterval();
     void SaveHighLowInterval();
+    // Defaults mode: the "VisibleFrames" options; object mode: the grid tabs of the active chart
+    // window (none checked without one).
     void LoadFrames();
+    // The checks into the "VisibleFrames" options.
     void SaveFrameOptions();
+    // The checked tabs come to the active chart window and the others go from it.
+    void ApplyFramesToActiveChart();
+    static TGraphBase_Window* ActiveChartWindow();
     void ApplyToBody();
     // The record takes the controls over the program's settings, which store it as the defaults.
     void SaveDefaults(TChartsPropertyHolder& record);

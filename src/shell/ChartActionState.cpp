@@ -2,25 +2,9 @@
 
 #include <QAction>
 
-#include <cstring>
-#include <utility>
-
 namespace korvane {
 
 namespace {
-
-constexpr std::pair<const char*, int> IntervalButtons[] = {
-    {"tickTBItem", 0},         {"M1_ActionTBItem", 1},  {"M3_ActionTBItem", 3},  {"M5_ActionTBItem", 5},
-    {"M10ActionTBItem", 10},   {"M15ActionTBItem", 15}, {"M30ActionTBItem", 30}, {"M60ActionTBItem", 60},
-    {"Hour2TBItem", 120},      {"Hour4TBItem", 240},    {"DayTBItem", 24},       {"WeekTBItem", 7},
-    {"MonthActionTBItem", 31},
-};
-
-constexpr const char* ChartTypeButtons[] = {
-    "CVCandle_ActionTBItem",      "CVOutlineCandleActionTBItem", "CVBarActionTBItem",
-    "CVBarWOActionTBItem",        "CloseConnected_ActionTBItem", "CVHeikinAshi_ActionTBItem",
-    "CVPointFigureAction_TBItem", "CVRenkoAction_TBItem",
-};
 
 void Set(const std::function<QAction*(const char*)>& find, const char* name, bool enabled, int checked = -1) {
     if (QAction* a = find(name)) {
@@ -33,6 +17,26 @@ void Set(const std::function<QAction*(const char*)>& find, const char* name, boo
 }
 
 } // namespace
+
+const std::vector<TChartCodeButton>& IntervalButtons() {
+    static const std::vector<TChartCodeButton> buttons = {
+        {"tickTBItem", 0},         {"M1_ActionTBItem", 1},  {"M3_ActionTBItem", 3},  {"M5_ActionTBItem", 5},
+        {"M10ActionTBItem", 10},   {"M15ActionTBItem", 15}, {"M30ActionTBItem", 30}, {"M60ActionTBItem", 60},
+        {"Hour2TBItem", 120},      {"Hour4TBItem", 240},    {"DayTBItem", 24},       {"WeekTBItem", 7},
+        {"MonthActionTBItem", 31},
+    };
+    return buttons;
+}
+
+const std::vector<TChartCodeButton>& ChartTypeButtons() {
+    static const std::vector<TChartCodeButton> buttons = {
+        {"CVCandle_ActionTBItem", 0},       {"CVOutlineCandleActionTBItem", 5},
+        {"CVBarActionTBItem", 1},           {"CVBarWOActionTBItem", 2},
+        {"CloseConnected_ActionTBItem", 3}, {"CVHeikinAshi_ActionTBItem", 7},
+        {"CVPointFigureAction_TBItem", 6},  {"CVRenkoAction_TBItem", 8},
+    };
+    return buttons;
+}
 
 const std::vector<TChartToolButton>& ChartToolButtons() {
     static const std::vector<TChartToolButton> buttons = {
@@ -64,10 +68,11 @@ const std::vector<TChartToolButton>& ChartToolButtons() {
 
 void ApplyChartActionState(const IChartWindowState& chart, const std::function<QAction*(const char*)>& find) {
     const int interval = chart.IntervalCode();
-    for (const auto& [name, code] : IntervalButtons)
-        Set(find, name, true, code == interval ? 1 : 0);
-    for (const char* name : ChartTypeButtons)
-        Set(find, name, interval != 0);
+    for (const TChartCodeButton& b : IntervalButtons())
+        Set(find, b.Button, true, b.Code == interval ? 1 : 0);
+    const int type = chart.PricePanePosition() >= 0 ? chart.PricePaneChartType() : -1;
+    for (const TChartCodeButton& b : ChartTypeButtons())
+        Set(find, b.Button, interval != 0, b.Code == type ? 1 : 0);
 
     const std::string tool = chart.MouseToolName();
     for (const TChartToolButton& b : ChartToolButtons())

@@ -26,6 +26,8 @@ public:
     virtual bool PricePaneDeletable() const = 0;
     virtual bool PricePaneAutoSize() const = 0;
     virtual bool PricePaneGrid() const = 0;
+    // The price pane's chart type (0 candles, 1 bars, ... 8 Renko, 9 Kagi).
+    virtual int PricePaneChartType() const = 0;
     virtual bool CrossHairOn() const = 0;
     virtual bool AutoScrollOn() const = 0;
     virtual bool Scale11Active() const = 0;
@@ -46,9 +48,19 @@ struct TChartToolButton {
 };
 const std::vector<TChartToolButton>& ChartToolButtons();
 
+// An interval or chart-type button of the navigator and the interval or chart-type code it sets
+// and is checked by.
+struct TChartCodeButton {
+    const char* Button; // "tickTBItem", "CVCandle_ActionTBItem", ...
+    int Code;
+};
+const std::vector<TChartCodeButton>& IntervalButtons();
+const std::vector<TChartCodeButton>& ChartTypeButtons();
+
 // Checks and enables the navigator's chart buttons as the chart window's state says: its
-// interval checked (ticks disable the chart types), its mouse tool's button checked, the pane
-// moves enabled by the price pane's place. `find` answers an action by name or null.
+// interval and its price pane's chart type checked (ticks disable the chart types), its mouse
+// tool's button checked, the pane moves enabled by the price pane's place. `find` answers an action by name
+// or null.
 void ApplyChartActionState(const IChartWindowState& chart, const std::function<QAction*(const char*)>& find);
 
 } // namespace korvane

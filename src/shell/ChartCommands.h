@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace korvane {
@@ -28,6 +29,11 @@ public:
     // Starts the mouse tool of that name ("Selection", "HRtool", "HCP", "Trandline", "FibArc",
     // ...) as picking it in the chart's tool selector does; an unknown name does nothing.
     virtual void StartMouseTool(const std::string& name) = 0;
+    // The chart at that interval code, as the chart's own interval menu changes it (the window
+    // may replace itself), without the chart's own questions first.
+    virtual void SwitchInterval(int32_t code) = 0;
+    // The price pane's chart type (0 candles ... 8 Renko), as the window's chart-type actions set it.
+    virtual void SwitchChartType(int type) = 0;
 };
 
 } // namespace korvane

@@ -1,7 +1,9 @@
 #include "shell/NavigatorChartCommands.h"
 
+#include "core/MessageBox.h"
 #include "core/Seam.h"
 #include "core/ui/ImageListContainer.h"
+#include "market/CandleIntervals.h"
 #include "settings/OptionEditors.h"
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
@@ -89,14 +91,50 @@ TNavigatorChartCommands::TNavigatorChartCommands(TLeftToolWindow& navigator)
             if (IOptionEditors* editors = Seam<IOptionEditors>())
                 editors->ShowPageSetup();
         });
-    // Deleting works on whatever the active window has selected.
-    if (QAction* action = navigator_.ActionByName(DeleteButton))
-        connect(action, &QAction::triggered, this, [this] {
-            if (auto* window = dynamic_cast<TBase_Window*>(WindowManager().ActiveWindow()))
-                if (QAction* del = window->Action("DelElementAction"))
-                    del->trigger();
-            navigator_.UpdateActions();
-        });
+    // Deleting and the pane moves work on whatever the active window has.
+    for (const auto& [name, windowAction] :
+         {std::pair{DeleteButton, "DelElementAction"}, std::pair{"FrameUpAction", "UpFrame_Action"},
+          std::pair{"FrameDownAction", "DownFrame_Action"}, std::pair{"FrameDelAction", "DelFrame_Action"}})
+        if (QAction* action = navigator_.ActionByName(name))
+            connect(action, &QAction::triggered, this, [this, forwarded = windowAction] {
+                if (auto* window = dynamic_cast<TBase_Window*>(WindowManager().ActiveWindow()))
+                    if (QAction* own = window->Action(forwarded))
+                        own->trigger();
+                navigator_.UpdateActions();
+            });
+    // A click checks only the button of the chart's interval or type: the update checks again by
+    // the chart, which may be a new window by then.
+    for (const TChartCodeButton& button : IntervalButtons())
+        if (QAction* action = navigator_.ActionByName(button.Button))
+            connect(action, &QAction::triggered, this, [this, code = button.Code] {
+                if (code == 3 && !IntervalFlag(IntervalRow(3))) {
+                    ShowMessageBox(
+                        "We apologize. This chart interval is not yet supported by the charting service.",
+                        "Information", TMsgDlgType::mtInformation);
+                } else if (IChartCommands* chart = ActiveChart()) {
+                    chart->SwitchInterval(code);
+                }
+                FollowChart();
+            });
+    for (const TChartCodeButton& button : ChartTypeButtons())
+        if (QAction* action = navigator_.ActionByName(button.Button))
+            connect(action, &QAction::triggered, this, [this, type = button.Code] {
+                if (IChartCommands* chart = ActiveChart())
+                    chart->SwitchChartType(type);
+                FollowChart();
+            });
+}
+
+void TNavigatorChartCommands::FollowChart() {
+    if (ActiveChart()) {
+        navigator_.UpdateActions();
+        return;
+    }
+    // Without a chart the buttons are not shown; a click leaves none checked.
+    for (const auto* buttons : {&IntervalButtons(), &ChartTypeButtons()})
+        for (const TChartCodeButton& button : *buttons)
+            if (QAction* action = navigator_.ActionByName(button.Button))
+                action->setChecked(false);
 }
 
 int ChartButtonImage(const std::string& button) {

@@ -7,15 +7,19 @@ namespace korvane {
 
 class TLeftToolWindow;
 
-// The navigator's zoom and drawing toolbars: each button acts on the active chart window as the
-// chart's own command or tool does (nothing while another kind of window is active), and the
-// buttons then follow the chart's state again. A child of the navigator; main thread.
+// The navigator's zoom, drawing, interval and chart-type toolbars and its pane moves: each
+// button acts on the active chart window as the chart's own command, tool or action does
+// (nothing while another kind of window is active), and the buttons then follow the chart's
+// state again. A child of the navigator; main thread.
 class TNavigatorChartCommands : public QObject {
     Q_OBJECT
 public:
     explicit TNavigatorChartCommands(TLeftToolWindow& navigator);
 
 private:
+    // The buttons follow the active chart again.
+    void FollowChart();
+
     TLeftToolWindow& navigator_;
 };
 

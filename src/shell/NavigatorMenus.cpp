@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/NumberText.h"
@@ -29,6 +30,7 @@
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
 #include "shell/TrayMenu.h"
+#include "shell/UserState.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 
@@ -37,17 +39,18 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 namespace korvane {
 
 namespace {
 
-// Items whose target is not built yet stay disabled (they keep their names for the tray menu).
 const std::vector<TNavigatorMenuItem> FileItems = {
     {"OpenNewChartTBSubItem", "", 1333, "", "Open New Chart"},
     {"RecentlyViewedChartsTBSubmenuItem", "", 1334, "", "Recently Viewed Charts"},
@@ -116,10 +119,14 @@ const std::vector<TNavigatorMenuItem> HelpItems = {
     {"aboutTBItem", "AboutAction", 0, "NavigatorWAbout", "Menu item About"},
 };
 
-// What the items do that work today; every other item is disabled.
+// The items that act; the others do nothing and stay disabled (they keep their names for the
+// tray menu).
 const char* const Enabled[] = {
     "OpenNewChartTBSubItem",
     "RecentlyViewedChartsTBSubmenuItem",
+    "openTBItem",
+    "saveAsTBItem",
+    "ReopenMenuTBItem",
     "DesktopTemplatesTBSubItem",
     "LoginTBItem",
     "LogoutTBItem",
@@ -145,6 +152,8 @@ const char* const Enabled[] = {
     "JustChartTBItem",
     "aboutTBItem",
     "traceRoutTBItem",
+    "ActivityLogUploadTBItem",
+    "IDM_EmergencyContact",
     "PingBItem",
     "PrintSetupTBItem",
     "PreviewTBItem",
@@ -155,6 +164,14 @@ const char* const Enabled[] = {
     "AlertsTBItem",
     "IndikatorBuilderTBItem",
     "TradingSystems",
+};
+
+constexpr const char* DesktopNotSavedText = "The desktop could not be saved";
+
+// Restores the cursor however the command ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 bool IsEnabled(const char* name) {
@@ -408,9 +425,13 @@ void TNavigatorMenus::Connect() {
                 windows->ShowLibraryWindow(library, this);
         });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
-    connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
-        if (navigator_.DesktopReady())
-            navigator_.SaveCurrentDesktop();
+    connect(Find("SaveTBItem"), &QAction::triggered, this, [this] { SaveDesktopTemplate(); });
+    connect(Find("openTBItem"), &QAction::triggered, this, [this] { OpenDesktopTemplate(); });
+    connect(Find("saveAsTBItem"), &QAction::triggered, this, [this] { SaveDesktopTemplateAs(); });
+    connect(recentTemplatesMenu_, &QMenu::aboutToShow, this, [this] { RebuildRecentTemplates(); });
+    connect(Find("IDM_EmergencyContact"), &QAction::triggered, this, [] {
+        const QUrl page = QUrl::fromLocalFile(ToQ(ProgramFolder() + "EmergencyContact.html"));
+        OpenUrlInBrowser(FromQ(page.toString()));
     });
     const std::pair<const char*, int> help[] = {
         {"helpTBItem", 0}, {"ForumTBItem", 2}, {"VideoManual_TBItem", 1}};
@@ -431,8 +452,8 @@ void TNavigatorMenus::Connect() {
         return a;
     };
     connect(fixed("SaveDesktopTemplateTBItem", 1337, "Save Desktop Template"), &QAction::triggered, this, [] {
-        if (TDesktopManager* desktops = DesktopManagerOrNull())
-            desktops->SaveCurrent();
+        if (TDesktopManager* desktops = DesktopManagerOrNull(); desktops && !desktops->SaveCurrent())
+            ShowMessageBox(DesktopNotSavedText, "Error", TMsgDlgType::mtError);
     });
     connect(fixed("SaveDesktopTemplateAsTBItem", 1338, "Save Desktop Template As..."), &QAction::triggered,
             this, [this] { SaveDesktopAs(); });
@@ -513,6 +534,7 @@ void TNavigatorMenus::RebuildRecentCharts() {
 void TNavigatorMenus::FileMenuOpening() {
     TProgramOptions* options = ProgramOptions();
     recentChartsMenu_->menuAction()->setEnabled(options && !options->MRUChartsList().empty());
+    recentTemplatesMenu_->menuAction()->setEnabled(options && !options->MRUFilesList().empty());
     // A submenu that is empty when hovered does not open: both are filled now.
     RebuildRecentCharts();
     FillOpenChartMenu();
@@ -623,6 +645,98 @@ void TNavigatorMenus::ImportProperties() {
                            "Error", TMsgDlgType::mtError);
     } catch (const EpropException& e) {
         ShowMessageBox(e.what(), "Error", TMsgDlgType::mtError);
+    }
+}
+
+void TNavigatorMenus::SaveDesktopTemplate() {
+    if (!navigator_.DesktopReady())
+        return;
+    std::vector<std::string> failures;
+    {
+        WaitCursor wait;
+        if (TProgramOptions* options = ProgramOptions();
+            options && !options->SaveToFile(ProgramFolder() + LanguageDataDir() + "properies.xml"))
+            failures.push_back("The program options could not be written");
+        try {
+            navigator_.SaveCurrentDesktop();
+        } catch (const std::exception& e) {
+            failures.push_back(e.what());
+        }
+        try {
+            if (IUserState* userState = Seam<IUserState>())
+                userState->Save();
+        } catch (const std::exception& e) {
+            failures.push_back(std::string("The user state could not be saved: ") + e.what());
+        }
+    }
+    for (const std::string& failure : failures) {
+        LogFailure("Saving the desktop template", std::runtime_error(failure));
+        ShowMessageBox(failure, "Error", TMsgDlgType::mtError);
+    }
+}
+
+void TNavigatorMenus::OpenDesktopTemplate() {
+    const QString file =
+        QFileDialog::getOpenFileName(&navigator_, QString(), QString(), QStringLiteral("xml file (*.xml)"));
+    if (!file.isEmpty())
+        LoadDesktopFile(FromQ(file));
+}
+
+void TNavigatorMenus::SaveDesktopTemplateAs() {
+    const QString file =
+        QFileDialog::getSaveFileName(&navigator_, QString(), QString(), QStringLiteral("XML file (*.xml)"));
+    if (!file.isEmpty())
+        SaveDesktopFile(FromQ(file));
+}
+
+void TNavigatorMenus::SaveDesktopFile(const std::string& file) {
+    if (!WindowManager().SaveDesktop(file)) {
+        ShowMessageBox(DesktopNotSavedText, "Error", TMsgDlgType::mtError);
+        return;
+    }
+    if (TProgramOptions* options = ProgramOptions())
+        options->AddMRUFile(file);
+}
+
+void TNavigatorMenus::LoadDesktopFile(const std::string& file) {
+    try {
+        WaitCursor wait;
+        TWindowManager& manager = WindowManager();
+        manager.CloseAll();
+        manager.LoadDesktop(file);
+        navigator_.DesktopLoaded();
+    } catch (const std::exception& e) {
+        LogFailure("Loading the desktop " + file, e);
+        ShowMessageBox(e.what(), "Error", TMsgDlgType::mtError);
+    }
+    if (TProgramOptions* options = ProgramOptions()) {
+        // Opened again, the file comes to the top of the list.
+        std::vector<std::string>& recent = options->MRUFilesList();
+        recent.erase(std::remove(recent.begin(), recent.end(), file), recent.end());
+        options->AddMRUFile(file);
+    }
+}
+
+void TNavigatorMenus::RebuildRecentTemplates() {
+    recentTemplatesMenu_->clear();
+    TProgramOptions* options = ProgramOptions();
+    if (!options)
+        return;
+    const std::vector<std::string> files = options->MRUFilesList();
+    for (size_t i = 0; i < files.size(); ++i)
+        connect(recentTemplatesMenu_->addAction(ToQ(RecentEntryCaption(static_cast<int>(i), files[i]))),
+                &QAction::triggered, this, [this, file = files[i]] { OpenRecentTemplate(file); });
+}
+
+void TNavigatorMenus::OpenRecentTemplate(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        LoadDesktopFile(file);
+        return;
+    }
+    if (TProgramOptions* options = ProgramOptions()) {
+        std::vector<std::string>& recent = options->MRUFilesList();
+        recent.erase(std::remove(recent.begin(), recent.end(), file), recent.end());
     }
 }
 

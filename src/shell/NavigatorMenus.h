@@ -50,9 +50,9 @@ bool DeleteCachedHistoryFiles(const std::string& folder);
 std::string CachedHistoryDeletedText();
 
 // The navigator's File, Tools, Window and Help menus with their actions. Opening a window goes
-// through the window manager by class name; items whose target belongs to a subsystem not
-// built yet are there, with their names and captions, but disabled. Owned by the navigator;
-// main thread.
+// through the window manager by class name; items that do nothing are there, with their names
+// and captions, but disabled. Hidden items act when the tray menu shows them. Owned by the
+// navigator; main thread.
 class TNavigatorMenus : public QObject, public IListWindowListener {
     Q_OBJECT
 public:
@@ -95,6 +95,21 @@ public:
     // Shows the tool's window (nothing for a title the session does not list).
     void OpenWebTool(const std::string& title);
 
+    // The hidden "Save Desktop Template" once the desktop is laid out: the options file, the
+    // current desktop and the user state; each that could not be written is shown as an error.
+    void SaveDesktopTemplate();
+    // Writes the desktop to that file and lists it first among the recent ones; an error box
+    // when it could not be written.
+    void SaveDesktopFile(const std::string& file);
+    // Closes every window, loads the desktop file, puts the navigator back at its saved bounds
+    // and moves the file to the top of the recent ones.
+    void LoadDesktopFile(const std::string& file);
+    // "Recently Viewed Templates": one item per recent desktop file, with its shortcut.
+    void RebuildRecentTemplates();
+    QMenu* RecentTemplatesMenu() const { return recentTemplatesMenu_; }
+    // A recent desktop file that is gone leaves the list instead of being loaded.
+    void OpenRecentTemplate(const std::string& file);
+
     // Imports the desktop files, sorted by name, and tells how many were imported.
     void ImportDesktopFiles(std::vector<std::string> files);
     // Writes the options to the file; an error box when it could not be written.
@@ -102,7 +117,7 @@ public:
     // Deletes the cached history and tells the trader; nothing is told when a file stays.
     void DeleteCachedHistory();
 
-    // The window-opening actions and the classes they open (none yet: the action stays disabled).
+    // The window-opening actions and the classes they open.
     static const std::vector<std::pair<const char*, const char*>>& WindowActions();
 
 private:
@@ -112,6 +127,8 @@ private:
     void Connect();
     void ChooseDesktop(int tag);
     void ImportDesktops();
+    void OpenDesktopTemplate();
+    void SaveDesktopTemplateAs();
     void ExportProperties();
     void ImportProperties();
 

@@ -116,7 +116,6 @@ void TLeftToolWindow::Login(bool autoSubmit) {
             tick->EnableTradingSystemsTick();
         UpdateCaption();
         LoginStateChanged(true);
-        desktopReady_ = true;
         ShellFlags().DesktopReady = true;
         if (IUserState* userState = Seam<IUserState>())
             userState->Load();
@@ -156,7 +155,6 @@ void TLeftToolWindow::LogoutActionExecute(bool fromNotice) {
         session->Logout();
     ShellFlags().LoggedIn = false;
     UpdateCaption();
-    desktopReady_ = false;
     ShellFlags().DesktopReady = false;
     SaveStep("the options", [] {
         if (TProgramOptions* options = ProgramOptions())

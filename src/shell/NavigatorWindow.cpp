@@ -268,11 +268,6 @@ void TLeftToolWindow::CreateToolbars() {
     }
     UpdateAutoHideCheck();
     connect(ActionByName("CloseAllTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
-    connect(ActionByName("M3_ActionTBItem"), &QAction::triggered, this, [] {
-        if (!IntervalFlag(IntervalRow(3)))
-            ShowMessageBox("We apologize. This chart interval is not yet supported by the charting service.",
-                           "Information", TMsgDlgType::mtInformation);
-    });
     connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
             [this] { SetCollapsed(!collapsed_); });
 }
@@ -681,6 +676,10 @@ void TLeftToolWindow::ActivateCurrentWindow() {
 bool TLeftToolWindow::LoadCurrentOrDefaultDesktop() {
     DesktopManager().LoadCurrentOrDefault();
     return true;
+}
+
+bool TLeftToolWindow::DesktopReady() const {
+    return ShellFlags().DesktopReady;
 }
 
 void TLeftToolWindow::SaveCurrentDesktop() {

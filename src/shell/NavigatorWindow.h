@@ -66,7 +66,8 @@ public:
     void UpdateCaption();
     void CancelModalForms();
     bool NoticeOpen() const { return noticeOpen_; }
-    bool DesktopReady() const { return desktopReady_; }
+    // The desktop was laid out after the login (the start's or a later one).
+    bool DesktopReady() const;
     // Picture number each lamp shows (state + 4 x service, or 4 x service + 3 logged out).
     int LampPicture(int service) const { return lampPictures_[service]; }
 
@@ -181,7 +182,6 @@ private:
     bool firstShow_ = true;
     int collapsedWidth_ = 0;
     bool noticeOpen_ = false;
-    bool desktopReady_ = false;
     bool collapsed_ = false;
     int lampPictures_[3] = {3, 7, 11};
 

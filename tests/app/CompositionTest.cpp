@@ -108,7 +108,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         TTerminalComposition composition;
         ExpectConnected({
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
-            {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},
+            // No window of the terminal lists the errors log.
+            {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "no errors log window"},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"LiveRateListener", Seam<ILiveRateListener>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
@@ -116,7 +117,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, nullptr},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, nullptr},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, nullptr},
-            {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
+            {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, nullptr},
             {"TradingStateView", Seam<ITradingStateView>() != nullptr, nullptr},
             {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
         });
@@ -205,7 +206,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
 namespace {
 
 // The README's seam table: each interface named in a row's first cell, bound unless its last
-// cell says "not yet".
+// cell says "unbound".
 std::map<std::string, bool> ReadmeSeams() {
     std::ifstream readme(std::string(KORVANE_SOURCE_DIR) + "/README.md");
     static const std::regex row(R"(^\| (.*?) \| .*? \| (.*?) \|$)");
@@ -227,7 +228,7 @@ std::map<std::string, bool> ReadmeSeams() {
         const std::string first = cells[1].str();
         const std::string names = first.substr(0, first.find('('));
         for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it)
-            seams[(*it)[1]] = cells[2].str() != "not yet";
+            seams[(*it)[1]] = cells[2].str() != "unbound";
     }
     return seams;
 }
@@ -253,8 +254,9 @@ TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
         if (row == readme.end())
             ADD_FAILURE() << seam << " has no row in the README's seam table";
         else
-            EXPECT_EQ(row->second, bound) << seam << (bound ? " is bound: the README says not yet"
-                                                            : " is not bound: the README names where");
+            EXPECT_EQ(row->second, bound)
+                << seam
+                << (bound ? " is bound: the README says unbound" : " is not bound: the README names where");
     }
     for (const auto& [seam, bound] : readme)
         EXPECT_TRUE(code.count(seam)) << seam << " is in the README's seam table but not in app/SeamTable.cpp";
@@ -278,7 +280,7 @@ TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
 
     // Start-up names the unbound seams in one line.
     const std::string line = UnboundSeamsLine();
-    EXPECT_EQ(line.rfind("Seams not bound: IErrorsLogViewer, ", 0), 0u) << line;
+    EXPECT_EQ(line, "Seams not bound: IErrorsLogViewer");
     EXPECT_EQ(line.find("ILiveRateListener"), std::string::npos) << line;
 }
 

@@ -1,10 +1,11 @@
 // A live quote along the program's own route: a message batch applies it, the rate listener that
 // the composition step binds brings it to the chart's price view, and the update thread's flags
-// repaint the window's price pane.
+// repaint the window's price pane; a change of the shown accounts refreshes the views too.
 #include "Composition.h"
-#include "chartwin/LiveChart.h"
-#include "market/CandleIntervals.h"
 #include "TerminalFixture.h"
+#include "chartwin/LiveChart.h"
+#include "market/AccountContainer.h"
+#include "market/CandleIntervals.h"
 #include "trading/ServerMsgContainer.h"
 
 #include <QEvent>
@@ -58,4 +59,16 @@ TEST(LiveRateRoute, AQuoteOfABatchOpensABarAndRepaintsThePricePane) {
         return counter.paints > 0;
     })) << "the update thread's flags repaint the pane";
     ServerMsgContainer().Reset("", -1, 0);
+}
+
+// Ticking an account in the accounts grid asks the charts for their account views again: through
+// the seam the composition step binds, every price view re-reads its last value.
+TEST(LiveRateRoute, AChangeOfTheShownAccountsRefreshesTheChartsLastValues) {
+    TSubsystemConnections connections;
+    TLiveChart chart(10, [](int) { return 1e-4; }, 0);
+    chart.View().EndOfData();
+    const double close = static_cast<const Tcandle&>(*chart.View().GetCandle(9)).Close;
+    chart.View().SetCurrentValue(0.5);
+    AccountContainer().RefreshChartViews();
+    EXPECT_DOUBLE_EQ(chart.View().CurrentValue(), close);
 }

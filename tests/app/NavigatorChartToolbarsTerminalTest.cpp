@@ -1,5 +1,5 @@
-// The navigator's zoom and drawing toolbars on the default desktop's chart of the running
-// terminal, and what logging out leaves on that chart.
+// The navigator's zoom, drawing, interval and chart-type toolbars on the default desktop's chart of the
+// running terminal, and what logging out leaves on that chart.
 #include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
@@ -12,6 +12,7 @@
 #include "chartwin/ToolSelector.h"
 #include "chartwin/TradeLineClass.h"
 #include "dialogs/PrintPreview.h"
+#include "shell/ChartActionState.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
 #include "support/DialogTestKit.h"
@@ -135,4 +136,30 @@ TEST_F(NavigatorChartToolbars, TheFileMenuPreviewsTheActiveChartAndOpensThePageS
     ASSERT_TRUE(PumpUntil([] { return WindowManager().ActiveWindow() == nullptr; }));
     navigator->UpdateActions();
     EXPECT_FALSE(preview->isEnabled());
+}
+
+TEST_F(NavigatorChartToolbars, AnIntervalButtonRebuildsTheChartAndAChartTypeButtonRedrawsIt) {
+    LogIn();
+    const int code = chart->Interval() == 5 ? 15 : 5;
+    const char* button = code == 5 ? "M5_ActionTBItem" : "M15ActionTBItem";
+    const auto checked = [&](const std::vector<TChartCodeButton>& buttons) {
+        std::vector<std::string> names;
+        for (const TChartCodeButton& b : buttons)
+            if (navigator->ActionByName(b.Button)->isChecked())
+                names.push_back(b.Button);
+        return names;
+    };
+    navigator->ActionByName(button)->trigger();
+    TGraphBase_Window* rebuilt = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        rebuilt = dynamic_cast<TGraphBase_Window*>(WindowManager().ActiveWindow());
+        return rebuilt && rebuilt->Interval() == code;
+    })) << "a new window of the chart at that interval comes to the front";
+    chart = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return rebuilt->ChartShown(); }, 20000)) << rebuilt->LoadingText();
+    EXPECT_EQ(checked(IntervalButtons()), std::vector<std::string>{button});
+
+    navigator->ActionByName("CVBarActionTBItem")->trigger();
+    EXPECT_EQ(rebuilt->ChartType(), 1);
+    EXPECT_EQ(checked(ChartTypeButtons()), std::vector<std::string>{"CVBarActionTBItem"});
 }

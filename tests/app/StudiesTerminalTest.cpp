@@ -6,6 +6,7 @@
 
 #include "alerts/IndicatorUseCounts.h"
 #include "alerts/StudyPlacement.h"
+#include "alerts/ui/ScriptEditorWindow.h"
 #include "alerts/ui/SelectFrameDialog.h"
 #include "alerts/ui/StudyAttach.h"
 #include "chart/GraphicsScreen.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -280,4 +282,51 @@ TEST_F(StudiesTerminal, AttachingAnIndicatorAsksForThePaneOnlyWhenTheDefinitionL
                                 });
     EXPECT_EQ(result, 2);
     EXPECT_EQ(said, "This indicator does not have parameters !");
+}
+
+// "Edit" in the attached-studies window opens the selected study's definition in the script
+// editor, behind its editing password.
+TEST_F(StudiesTerminal, EditInTheStudiesWindowOpensTheDefinitionInTheScriptEditor) {
+    TSignal& definition = MadeIndicator("{StudiesEdit}", "a1 := C;", 1);
+    auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); }});
+    ASSERT_TRUE(AttachStudyToChart(chart, definition.ID));
+    answers.reset();
+    TGrFrame& price = *chart->Body()->GetPricePane();
+    const auto editFromStudies = [&](const std::function<void(QDialog*)>& password) {
+        std::vector<std::string> asked;
+        RunModal(
+            [&] {
+                TriggerPaneItem(price, "Editstudies");
+                return 0;
+            },
+            [&](QDialog* studies) {
+                auto* list = studies->findChild<QTreeWidget*>(QStringLiteral("ListView"));
+                const QList<QTreeWidgetItem*> lines =
+                    list->findItems(QString::fromStdString(definition.SigName), Qt::MatchExactly, 1);
+                auto* edit = studies->findChild<QPushButton*>(QStringLiteral("EditButton"));
+                EXPECT_EQ(lines.size(), 1);
+                EXPECT_TRUE(edit->isEnabled());
+                if (lines.size() != 1) {
+                    Click(studies, "CloseButton");
+                    return;
+                }
+                list->setCurrentItem(lines.front());
+                if (password)
+                    AnswerNextModal(studies, asked, password);
+                edit->click();
+                Click(studies, "CloseButton");
+            });
+        return asked.size();
+    };
+
+    definition.SetEditPassword("secret");
+    EXPECT_EQ(editFromStudies([](QDialog* d) { Click(d, "CancelButton"); }), 1u) << "the password is asked";
+    EXPECT_EQ(FindScriptEditorWindow(definition.ID), nullptr);
+
+    definition.SetEditPassword("");
+    editFromStudies(nullptr);
+    TScriprEditorWindow* editor = FindScriptEditorWindow(definition.ID);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    CloseScriptEditors();
 }

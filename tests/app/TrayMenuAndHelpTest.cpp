@@ -1,5 +1,5 @@
-// The running terminal's tray menu, customised from its own "Customize TrayIcon Menu" copy, and
-// the help contents on F1.
+// The running terminal's tray menu, its activity-log upload, customised from its own "Customize
+// TrayIcon Menu" copy, and the help contents on F1.
 #include "TerminalFixture.h"
 
 #include "shell/HelpViewer.h"
@@ -20,6 +20,22 @@ TEST_F(Terminal, TheTrayMenuCustomisesItselfAndF1OpensTheHelpContents) {
     StartAndLogInAsDemo(terminal);
     QMenu& tray = *terminal.Application().TrayMenu();
     ASSERT_TRUE(PumpUntil([&] { return tray.actions().size() == 31; }));
+    // The upload of the activity log opens its window from the default tray menu.
+    QAction* upload = tray.actions()[26];
+    ASSERT_EQ(upload->objectName(), "ActivityLogUploadTBItem");
+    EXPECT_TRUE(upload->isEnabled());
+    std::string opened;
+    RunModal(
+        [&] {
+            upload->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            opened = d->objectName().toStdString();
+            d->reject();
+        });
+    EXPECT_EQ(opened, "TActivityLogUploadFm");
+
     QAction* customize = tray.actions()[28];
     ASSERT_EQ(customize->objectName(), "CustomizeIconMenuTBItem");
     EXPECT_TRUE(customize->isEnabled());

@@ -1,6 +1,8 @@
 // The chart window's own commands: numeric-pad zoom keys, the maximise toggle, the window
 // manager's options broadcast, the closing question, and the status bar's panels and lamps.
 #include "RecordingTradingSystems.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartStatusBar.h"
@@ -293,6 +295,35 @@ TEST_F(ChartCommands, TheIntervalMenuOffersOnlyTheIntervalsWithHistory) {
     EXPECT_EQ(offered, (QStringList{"ticks", "M1", "M5", "M60"}));
     EXPECT_EQ(checked, QStringList{"M60"});
     EXPECT_EQ(submenu->text(), QStringLiteral("M60"));
+}
+
+// The window's pane actions, which the navigator's pane buttons run: the active pane moves or
+// goes; the price pane never goes.
+TEST_F(ChartCommands, ThePaneActionsMoveTheActivePaneAndDeleteOnlyAnIndicatorPane) {
+    TGrFrameSet& body = *window.Body();
+    TGrFrame* price = body.GetPricePane();
+    ASSERT_NE(price, nullptr);
+    auto contents = std::make_unique<TLogicalLayerSet>();
+    contents->AddGraphicsSet(std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr));
+    TGrFrame* indicator = body.AddPaneWithNewId(panekind::Indicator, 0, std::move(contents));
+    ASSERT_EQ(body.GetPaneCount(), 2);
+    const auto run = [&](const char* action) { window.Action(action)->trigger(); };
+
+    body.SetActivePane(indicator);
+    run("UpFrame_Action");
+    EXPECT_EQ(body.IndexOfPane(indicator), 0);
+    run("UpFrame_Action");
+    EXPECT_EQ(body.IndexOfPane(indicator), 0) << "already the first";
+    run("DownFrame_Action");
+    EXPECT_EQ(body.IndexOfPane(indicator), 1);
+
+    body.SetActivePane(price);
+    run("DelFrame_Action");
+    EXPECT_EQ(body.GetPaneCount(), 2) << "the price pane stays";
+    body.SetActivePane(indicator);
+    run("DelFrame_Action");
+    EXPECT_EQ(body.GetPaneCount(), 1);
+    EXPECT_EQ(body.GetPricePane(), price);
 }
 
 TEST_F(ChartCommands, TheGridItemShowsWhetherThePanesShowTheGrid) {

@@ -3,6 +3,7 @@
 // band sample.
 #include "dialogs/DialogsFixture.h"
 
+#include "chartwin/ChartGridTabs.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/TimeRule.h"
 #include "core/ui/ColorButton.h"
@@ -10,6 +11,7 @@
 #include "dialogs/CrtParams.h"
 #include "dialogs/MarketBandSample.h"
 #include "gridbase/GridFonts.h"
+#include "shell/WindowManager.h"
 #include "support/ScopedSeam.h"
 
 #include <QCheckBox>
@@ -38,14 +40,17 @@ protected:
             colors_.emplace_back(name, Options().GetColor(name));
         for (const char* name : {"HrulesSize", "marketClarity"})
             ints_.emplace_back(name, Options().GetInt(name));
-        accounts_ = Options().GetBool("VisibleFramesAccounts");
+        for (const std::string& name : TChartGridTabs::Offered())
+            frames_.emplace_back(TChartGridTabs::VisibleFramesOption(name),
+                                 Options().GetBool(TChartGridTabs::VisibleFramesOption(name)));
     }
     void TearDown() override {
         for (const auto& [name, value] : colors_)
             Options().SetColor(name, value);
         for (const auto& [name, value] : ints_)
             Options().SetInt(name, value);
-        Options().SetBool("VisibleFramesAccounts", accounts_);
+        for (const auto& [name, value] : frames_)
+            Options().SetBool(name, value);
         DialogsTest::TearDown();
     }
     static TCrtParams& Dialog(QDialog* d) {
@@ -79,7 +84,7 @@ protected:
 private:
     std::vector<std::pair<std::string, TColor>> colors_;
     std::vector<std::pair<std::string, int32_t>> ints_;
-    bool accounts_ = true;
+    std::vector<std::pair<std::string, bool>> frames_;
 };
 
 QStringList ShownTabs(const QTabWidget& tabs) {
@@ -132,7 +137,7 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
     EXPECT_EQ(caption, "Chart properties");
     EXPECT_EQ(page, "Rulers");
     EXPECT_EQ(tabs, (QStringList{"Labels", "Drawing last pay", "Rulers", "Market band", "high/low lines",
-                                 "Currency board"}));
+                                 "Currency board", "Supplementary frames"}));
     EXPECT_TRUE(defaultShown);
     EXPECT_FALSE(body.DefaultSettings) << "the chart no longer follows the program settings";
     EXPECT_EQ(body.Properties().Colors[BackColorSlot], PickedColor);
@@ -180,9 +185,6 @@ TEST_F(CrtParamsTest, ControlsShowTheirSlotsAndWriteThemBack) {
     EXPECT_EQ(saved.Integers, loaded.Integers);
     for (int i = 0; i < TChartsPropertyHolder::CopiedFonts; ++i)
         EXPECT_EQ(saved.Fonts[i], loaded.Fonts[i]) << "font " << i << " " << saved.Fonts[i].Name;
-
-    // The supplementary frames are the program's only: their page stays hidden on a chart.
-    EXPECT_FALSE(d.PageControl->isTabVisible(TCrtParams::FramesPage));
 }
 
 TEST_F(CrtParamsTest, DefaultsModeWritesTheProgramOptions) {
@@ -241,6 +243,52 @@ TEST_F(CrtParamsTest, SetAsDefaultMakesTheChartsSettingsTheProgramsAndStaysOpen)
     EXPECT_EQ(Options().GetColor("BackColor"), PickedColor);
     EXPECT_TRUE(chart.Body().DefaultSettings);
     EXPECT_EQ(chart.Body().Properties().Colors[BackColorSlot], PickedColor);
+}
+
+// The chart in front: its grid tabs are the checked frames, OK brings and takes tabs, and "Set as
+// default" makes the checks the frames of every new chart.
+TEST_F(CrtParamsTest, OnAChartTheFramesAreTheActiveChartsTabsAndSetAsDefaultStoresThem) {
+    TLiveChart chart(
+        10, [](int) { return 1e-4; }, 0);
+    TGraphBase_Window& window = chart.window;
+    WindowManager().RegisterWindow(&window);
+    WindowManager().ActivateManagedWindow(&window);
+    window.AddAddonFrame("Order list");
+    Options().SetBool("VisibleFramesAccounts", true);
+    const auto checks = [](TCrtParams& d) {
+        QStringList checked;
+        for (int i = 0; i < d.FramesCheckListBox->count(); ++i)
+            if (d.FramesCheckListBox->item(i)->checkState() == Qt::Checked)
+                checked << d.FramesCheckListBox->item(i)->data(Qt::UserRole).toString();
+        return checked;
+    };
+    RunModal([&] { return ShowChartParams(false, TCrtParams::FramesPage, nullptr, &chart.Body()); },
+             [&](QDialog* dialog) {
+                 TCrtParams& d = Dialog(dialog);
+                 EXPECT_EQ(d.PageControl->currentIndex(), TCrtParams::FramesPage);
+                 EXPECT_TRUE(d.PageControl->isTabVisible(TCrtParams::FramesPage));
+                 EXPECT_TRUE(d.findChild<QCheckBox*>("showTFCheckBox")->isVisibleTo(dialog));
+                 EXPECT_EQ(checks(d), QStringList{"Order list"}) << "the chart's tabs, not the options";
+                 d.FramesCheckListBox->item(2)->setCheckState(Qt::Checked);
+                 Click(dialog, "OKButton");
+             });
+    EXPECT_EQ(window.GridTabs().Shown(), (std::vector<std::string>{"Order list", "Open positions"}));
+    EXPECT_TRUE(Options().GetBool("VisibleFramesAccounts")) << "OK on a chart leaves the options";
+
+    RunModal([&] { return ShowChartParams(false, TCrtParams::FramesPage, nullptr, &chart.Body()); },
+             [&](QDialog* dialog) {
+                 TCrtParams& d = Dialog(dialog);
+                 d.FramesCheckListBox->item(3)->setCheckState(Qt::Unchecked);
+                 AnswerNext(dialog, [](QDialog* confirm) { Click(confirm, "OkBitBtn"); });
+                 Click(dialog, "DefaultlayoutBitBtn");
+                 Click(dialog, "CancelButton");
+             });
+    EXPECT_EQ(window.GridTabs().Shown(), std::vector<std::string>{"Open positions"});
+    for (const auto& [option, shown] :
+         {std::pair{"VisibleFramesAccounts", false}, std::pair{"VisibleFramesSpreadsheetlong", false},
+          std::pair{"VisibleFramesOpenpositions", true}, std::pair{"VisibleFramesOrderlist", false},
+          std::pair{"VisibleFramesSummarybyaccounts", false}})
+        EXPECT_EQ(Options().GetBool(option), shown) << option;
 }
 
 TEST(MarketBandSampleTest, TheBandBlendsByClarityAndTheShadowFollowsTheBackground) {

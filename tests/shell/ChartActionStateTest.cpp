@@ -1,7 +1,9 @@
 // The navigator's chart buttons follow the active chart window through its small state
 // interface; a list window takes the chart toolbars away.
 #include "shell/ChartActionState.h"
+#include "core/MessageBox.h"
 #include "core/ui/ImageListContainer.h"
+#include "market/CandleIntervals.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
 #include "shell/DesktopManager.h"
@@ -177,6 +179,70 @@ TEST_F(ChartActionStateTest, ZoomAndDrawingButtonsActOnTheActiveChartAlone) {
     EXPECT_EQ(chart.commands.size(), expected.size());
     EXPECT_EQ(chart.tool, "Trandline");
     EXPECT_EQ(deletes, 1);
+}
+
+TEST_F(ChartActionStateTest, IntervalChartTypeAndPaneButtonsActOnTheActiveChartAndCheckOnlyItsOwn) {
+    TChartDouble chart;
+    TListWindow log("TMessagesWindow");
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    Activate(&chart);
+    const auto checked = [&](const std::vector<TChartCodeButton>& buttons) {
+        std::vector<std::string> names;
+        for (const TChartCodeButton& b : buttons)
+            if (Checked(b.Button))
+                names.push_back(b.Button);
+        return names;
+    };
+    for (const TChartCodeButton& button : IntervalButtons()) {
+        if (button.Code == 3)
+            continue;
+        navigator->ActionByName(button.Button)->trigger();
+        EXPECT_EQ(chart.interval, button.Code) << button.Button;
+        EXPECT_EQ(checked(IntervalButtons()), std::vector<std::string>{button.Button});
+    }
+    // Three minutes only where the charting service keeps them.
+    navigator->ActionByName("M15ActionTBItem")->trigger();
+    ResetIntervalFlags(0);
+    navigator->ActionByName("M3_ActionTBItem")->trigger();
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "We apologize. This chart interval is not yet supported by the charting service."});
+    EXPECT_EQ(chart.interval, 15);
+    EXPECT_EQ(checked(IntervalButtons()), std::vector<std::string>{"M15ActionTBItem"});
+    SetIntervalFlag(3);
+    navigator->ActionByName("M3_ActionTBItem")->trigger();
+    EXPECT_EQ(chart.interval, 3);
+    EXPECT_EQ(checked(IntervalButtons()), std::vector<std::string>{"M3_ActionTBItem"});
+    ResetIntervalFlags(0);
+
+    for (const TChartCodeButton& button : ChartTypeButtons()) {
+        navigator->ActionByName(button.Button)->trigger();
+        EXPECT_EQ(chart.chartType, button.Code) << button.Button;
+        EXPECT_EQ(checked(ChartTypeButtons()), std::vector<std::string>{button.Button});
+    }
+
+    // The pane moves run the window's own; a price pane that may not go is not deleted.
+    chart.pricePane = 1;
+    chart.panes = 3;
+    navigator->UpdateActions();
+    std::vector<std::string> moves;
+    for (const char* own : {"UpFrame_Action", "DownFrame_Action", "DelFrame_Action"})
+        QObject::connect(chart.Action(own), &QAction::triggered, [&moves, own] { moves.push_back(own); });
+    for (const char* name : {"FrameUpAction", "FrameDownAction", "FrameDelAction"})
+        navigator->ActionByName(name)->trigger();
+    EXPECT_EQ(moves, (std::vector<std::string>{"UpFrame_Action", "DownFrame_Action"}));
+
+    // With no chart in front nothing reaches the chart and no button stays checked.
+    Activate(&log);
+    for (const char* name : {"M5_ActionTBItem", "CVBarActionTBItem", "FrameUpAction"})
+        navigator->ActionByName(name)->trigger();
+    EXPECT_EQ(chart.interval, 3);
+    EXPECT_EQ(chart.chartType, 8);
+    EXPECT_EQ(moves.size(), 2u);
+    EXPECT_FALSE(Checked("M5_ActionTBItem"));
+    EXPECT_FALSE(Checked("CVBarActionTBItem"));
+    SetMessageBoxHandler(nullptr);
 }
 
 // Every button of the zoom and drawing toolbars shows its own picture of the tools' image list

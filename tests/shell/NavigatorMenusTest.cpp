@@ -3,6 +3,7 @@
 #include "shell/NavigatorMenus.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
+#include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/Seam.h"
@@ -10,6 +11,7 @@
 #include "market/MarketFixture.h"
 #include "market/ReportContainer.h"
 #include "settings/ProgramOptions.h"
+#include "shell/ActivityLogUploadCommand.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/NetworkDiagnostics.h"
@@ -18,12 +20,16 @@
 #include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
 #include "shell/TrayItemList.h"
+#include "shell/UserState.h"
 #include "support/DialogTestKit.h"
+#include "support/ScopedSeam.h"
 #include "support/TestHome.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMenu>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +133,7 @@ TEST_F(NavigatorMenusTest, ImportingTwoDesktopFilesSaysHowMany) {
     std::filesystem::remove_all(outside);
 }
 
-TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) {
+TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClass) {
     TListWindow positions("TOpenPositionsWindow");
     navigator->ActionByName("OpenPositionsWindowAction")->trigger();
     EXPECT_TRUE(positions.isVisible());
@@ -135,8 +141,196 @@ TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) 
     EXPECT_EQ(WindowManager().ActiveWindow(), &positions);
     EXPECT_TRUE(navigator->ActionByName("ClosedPositionWindowAction")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SummaryByAllAccountsWindowAction")->isEnabled());
-    EXPECT_FALSE(navigator->ActionByName("ActivityLogUploadTBItem")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SpreadSheetAction")->isEnabled());
+}
+
+// The upload window as the side services show it: a modal dialog.
+struct TRecordedUpload final : IActivityLogUpload {
+    int Shown = 0;
+    void ShowActivityLogUpload() override {
+        ++Shown;
+        QDialog window;
+        window.setObjectName("TActivityLogUploadFm");
+        window.exec();
+    }
+};
+
+TEST_F(NavigatorMenusTest, ActivityLogUploadOpensItsWindowFromHelpAndFromTheDefaultTrayMenu) {
+    TRecordedUpload upload;
+    ScopedSeam<IActivityLogUpload> bound(&upload);
+    TTrayItemList items;
+    items.Reset();
+    QMenu tray;
+    navigator->FillTrayMenu(tray, items.Names());
+    QAction* copy = nullptr;
+    for (QAction* a : tray.actions())
+        if (a->objectName() == "ActivityLogUploadTBItem")
+            copy = a;
+    ASSERT_NE(copy, nullptr);
+    for (QAction* item : {navigator->ActionByName("ActivityLogUploadTBItem"), copy}) {
+        EXPECT_TRUE(item->isEnabled());
+        std::string opened;
+        RunModal(
+            [&] {
+                item->trigger();
+                return 0;
+            },
+            [&](QDialog* d) {
+                opened = d->objectName().toStdString();
+                d->reject();
+            });
+        EXPECT_EQ(opened, "TActivityLogUploadFm");
+    }
+    EXPECT_EQ(upload.Shown, 2);
+}
+
+// The hidden File and Help items, as a trader's tray menu shows them.
+class HiddenItems : public NavigatorMenusTest {
+protected:
+    void SetUp() override {
+        NavigatorMenusTest::SetUp();
+        options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+        savedRecent = options->MRUFilesList();
+        options->MRUFilesList().clear();
+        navigator->FillTrayMenu(
+            tray, {"openTBItem", "SaveTBItem", "saveAsTBItem", "ReopenMenuTBItem", "IDM_EmergencyContact"});
+    }
+    void TearDown() override {
+        options->MRUFilesList() = savedRecent;
+        ShellFlags().DesktopReady = false;
+        NavigatorMenusTest::TearDown();
+    }
+    QAction* Item(const char* name) {
+        for (QAction* a : tray.actions())
+            if (a->objectName() == name)
+                return a;
+        ADD_FAILURE() << name << " is not in the tray menu";
+        return nullptr;
+    }
+    // Triggers the item and picks the file in the file dialog it opens.
+    static void ChooseFile(QAction* item, const std::string& file) {
+        RunModal(
+            [&] {
+                item->trigger();
+                return 0;
+            },
+            [&](QDialog* d) {
+                auto* files = qobject_cast<QFileDialog*>(d);
+                ASSERT_NE(files, nullptr);
+                files->selectFile(QString::fromStdString(file));
+                QMetaObject::invokeMethod(files, "accept");
+            });
+    }
+    // The tray's copy of the recent templates submenu, filled as it opens.
+    QList<QAction*> RecentTemplates() {
+        QMenu* recent = Item("ReopenMenuTBItem")->menu();
+        emit recent->aboutToShow();
+        return recent->actions();
+    }
+    QMenu tray;
+    TProgramOptions* options = nullptr;
+    std::vector<std::string> savedRecent;
+};
+
+TEST_F(HiddenItems, DesktopFilesAreSavedOpenedAndListedAmongTheRecentTemplates) {
+    for (QAction* a : tray.actions())
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    TListWindow orders("TOrderListWindow");
+    orders.setGeometry(400, 120, 500, 250);
+    orders.show();
+    WindowManager().RegisterWindow(&orders);
+    const std::string folder = MakeTempDir();
+    const std::string morning = folder + "Morning.xml";
+    ChooseFile(Item("saveAsTBItem"), morning);
+    ASSERT_TRUE(std::filesystem::exists(morning));
+    EXPECT_EQ(options->MRUFilesList(), std::vector<std::string>{morning});
+
+    // Opening closes the windows and lays the file's desktop out.
+    orders.setGeometry(10, 10, 300, 200);
+    ChooseFile(Item("openTBItem"), morning);
+    ProcessPosted();
+    EXPECT_TRUE(orders.isVisible());
+    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
+
+    // A file that is gone leaves the list when chosen; an opened one comes to its top.
+    const std::string gone = folder + "Gone.xml";
+    options->MRUFilesList() = {gone, morning};
+    QList<QAction*> recent = RecentTemplates();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0]->text().toStdString(), "&0 " + gone);
+    EXPECT_EQ(recent[1]->text().toStdString(), "&1 " + morning);
+    recent[0]->trigger();
+    EXPECT_EQ(options->MRUFilesList(), std::vector<std::string>{morning});
+    options->MRUFilesList() = {gone, morning};
+    orders.setGeometry(10, 10, 300, 200);
+    RecentTemplates()[1]->trigger();
+    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
+    EXPECT_EQ(options->MRUFilesList(), (std::vector<std::string>{morning, gone}));
+    EXPECT_TRUE(boxes.empty());
+
+    // A desktop that cannot be written says so and lists nothing.
+    WriteFile(folder + "plain.txt", "x");
+    ChooseFile(Item("saveAsTBItem"), folder + "plain.txt/Evening.xml");
+    EXPECT_EQ(boxes, std::vector<std::string>{"The desktop could not be saved"});
+    EXPECT_EQ(options->MRUFilesList().size(), 2u);
+    std::filesystem::remove_all(folder);
+}
+
+// The trader's user state, saved on request; it fails when told to.
+struct TRecordedUserState final : IUserState {
+    int Saved = 0;
+    bool Fail = false;
+    void Load() override {}
+    void Save() override {
+        if (Fail)
+            throw std::runtime_error("the disk is full");
+        ++Saved;
+    }
+};
+
+TEST_F(HiddenItems, SaveDesktopTemplateWritesTheOptionsTheDesktopAndTheUserStateAndShowsEachFailure) {
+    TRecordedUserState userState;
+    ScopedSeam<IUserState> bound(&userState);
+    const std::string properties = ProgramFolder() + LanguageDataDir() + "properies.xml";
+    const std::string desktop = TDesktopManager::DefaultDesktopFile();
+    std::filesystem::remove(properties);
+    std::filesystem::remove(desktop);
+    ShellFlags().DesktopReady = false;
+    QAction* save = Item("SaveTBItem");
+    save->trigger();
+    EXPECT_FALSE(std::filesystem::exists(desktop)) << "nothing before the desktop is laid out";
+    EXPECT_EQ(userState.Saved, 0);
+
+    ShellFlags().DesktopReady = true;
+    save->trigger();
+    EXPECT_TRUE(std::filesystem::exists(properties));
+    EXPECT_TRUE(std::filesystem::exists(desktop));
+    EXPECT_EQ(userState.Saved, 1);
+    EXPECT_TRUE(boxes.empty());
+
+    // Every file that cannot be written is shown; none stops the others or leaves the handler.
+    std::filesystem::remove(desktop);
+    std::filesystem::create_directories(desktop);
+    userState.Fail = true;
+    std::filesystem::remove(properties);
+    save->trigger();
+    EXPECT_TRUE(std::filesystem::exists(properties));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The desktop could not be saved",
+                                               "The user state could not be saved: the disk is full"}));
+    std::filesystem::remove_all(desktop);
+}
+
+TEST_F(HiddenItems, EmergencyContactOpensThePageOfTheProgramFolder) {
+    std::vector<std::string> opened;
+    SetUrlOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Item("IDM_EmergencyContact")->trigger();
+    SetUrlOpenHandler(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QUrl(QString::fromStdString(opened[0])).toLocalFile().toStdString(),
+              ProgramFolder() + "EmergencyContact.html");
 }
 
 // Chart windows the window manager opens, recorded as (instrument, interval, side, type).

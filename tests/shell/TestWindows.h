@@ -34,6 +34,7 @@ public:
     bool PricePaneDeletable() const override { return false; }
     bool PricePaneAutoSize() const override { return true; }
     bool PricePaneGrid() const override { return false; }
+    int PricePaneChartType() const override { return chartType; }
     bool CrossHairOn() const override { return crossHair; }
     bool AutoScrollOn() const override { return true; }
     bool Scale11Active() const override { return false; }
@@ -47,9 +48,12 @@ public:
             crossHair = !crossHair;
     }
     void StartMouseTool(const std::string& name) override { tool = name; }
+    void SwitchInterval(int32_t code) override { interval = code; }
+    void SwitchChartType(int type) override { chartType = type; }
 
     int32_t instrument = 1;
     int interval = 60;
+    int chartType = 0;
     std::string tool = "Selection";
     int pricePane = 0;
     int panes = 1;

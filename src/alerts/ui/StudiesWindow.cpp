@@ -78,8 +78,6 @@ TTsignalListEditor::TTsignalListEditor(TGrFrameSet& body)
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->header()->setStretchLastSection(true);
     QPushButton* close = NamedButton(this, "CloseButton", Term(40118, "Close"));
-    // Editing a definition needs the script editor window, which this terminal does not have yet.
-    EditButton->setEnabled(false);
     auto* column = new QVBoxLayout;
     column->setSpacing(5);
     for (QPushButton* b : {AddButton, PropButton, EditButton, DelButton, close})
@@ -92,6 +90,7 @@ TTsignalListEditor::TTsignalListEditor(TGrFrameSet& body)
     resize(480, 260);
     connect(AddButton, &QPushButton::clicked, this, [this] { AddClicked(); });
     connect(PropButton, &QPushButton::clicked, this, [this] { PropClicked(); });
+    connect(EditButton, &QPushButton::clicked, this, [this] { EditClicked(); });
     connect(DelButton, &QPushButton::clicked, this, [this] { DelClicked(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -128,6 +127,12 @@ void TTsignalListEditor::PropClicked() {
         EditInstanceOnPane(*study->Pane, *study->Instance);
         FillList();
     }
+}
+
+void TTsignalListEditor::EditClicked() {
+    // The library's definition, behind its editing password, in the script editor.
+    if (const TStudyDescriptor* study = Selected())
+        EditIndicatorScript(*study->Instance);
 }
 
 void TTsignalListEditor::DelClicked() {

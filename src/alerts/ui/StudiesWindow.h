@@ -28,7 +28,8 @@ public:
 int ShowIndicatorSelect(std::string& id);
 
 // "Atached studies": the indicator instances of one chart (trading systems left out), with
-// Add, Properties, Delete and Close. Main thread.
+// Add, Properties, Edit (the definition's script in the script editor), Delete and Close. Main
+// thread.
 class TTsignalListEditor : public QDialog {
 public:
     explicit TTsignalListEditor(TGrFrameSet& body);
@@ -46,6 +47,7 @@ private:
     const TStudyDescriptor* Selected() const;
     void AddClicked();
     void PropClicked();
+    void EditClicked();
     void DelClicked();
 
     TGrFrameSet& body_;
