@@ -86,7 +86,8 @@ public:
     std::vector<TpKinds> ArgKinds;
     bool KeepsResults = false;
     bool AcceptsUndefined = false;
-    TBuiltinCallback Callback = nullptr; // null until its computation exists
+    // Null for an overload declared without a computation: a script that calls it is refused.
+    TBuiltinCallback Callback = nullptr;
     TPrepareStep Prepare = nullptr;
     TSeriesEvaluator Series = nullptr;  // a whole-series computation beside the per-bar one
     TColumnEvaluator Columns = nullptr; // a column computation beside the per-bar one
