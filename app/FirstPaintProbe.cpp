@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -34,11 +36,12 @@ std::set<std::string> MappedSharedObjects() {
 
 class TFirstPaintProbe : public QObject {
 public:
-    explicit TFirstPaintProbe(int fd) : QObject(qApp), fd_(fd) {}
+    TFirstPaintProbe(int fd, QString window) : QObject(qApp), fd_(fd), window_(std::move(window)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
+            static_cast<QWidget*>(watched)->isWindow() &&
+            (window_.isEmpty() || watched->objectName() == window_)) {
             seen_ = true;
             // Queued, so that it runs once the paint has reached the screen.
             QTimer::singleShot(0, qApp, [this] { Report(); });
@@ -63,6 +66,7 @@ private:
     }
 
     int fd_;
+    QString window_;
     bool seen_ = false;
 };
 
@@ -75,7 +79,7 @@ void InstallFirstPaintProbe() {
     int fd = -1;
     if (!TryParseInt(text, fd) || fd < 0)
         return;
-    qApp->installEventFilter(new TFirstPaintProbe(fd));
+    qApp->installEventFilter(new TFirstPaintProbe(fd, qEnvironmentVariable("KORVANE_FIRST_PAINT_WINDOW")));
 }
 
 } // namespace korvane

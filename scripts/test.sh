@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything and runs every test: each test in a process of its
+# Sets up what is missing, builds everything, starts the program as the run command does until its
+# login form shows (scripts/check-start.sh), and runs every test: each test in a process of its
 # own through CTest, then each suite binary once as a whole, so that a test which leaves global
 # state behind for the next one is caught.
 set -euo pipefail
@@ -7,11 +8,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 # Each library includes only what it links; cheap, so it runs before the build.
 "$top/scripts/check-layers.py"
-# Line tables are enough for the backtraces of a failing run and cost a third less to build;
-# precompiled test headers save about as much again, and compiling the suites a few sources at a
-# time (one header parse, one copy of the inline code they share) halves what is left of theirs.
-"$top/scripts/build.sh" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKORVANE_PCH=ON \
-    -DKORVANE_UNITY=ON
+"$top/scripts/build.sh"
+# The program starts as the run command starts it and shows its login form.
+"$top/scripts/check-start.sh"
 cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 # Two tests a core: many wait on timers or the simulated server, so one a core leaves cores idle.

@@ -1,6 +1,7 @@
 #include "chartwin/PaneHandleDrag.h"
 
 #include "chart/GannLine.h"
+#include "chart/GridDescriptor.h"
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
 #include "chart/RegrLine.h"

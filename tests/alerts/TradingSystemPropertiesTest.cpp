@@ -7,6 +7,7 @@
 #include "core/ui/LayoutDialog.h"
 #include "support/DialogTestKit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 // Renko bricks and Kagi lines as the price pane paints and hit-tests them.
 #include "chart/BoxItems.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

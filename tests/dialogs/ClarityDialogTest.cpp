@@ -2,6 +2,7 @@
 // indicator panes following the "Indicators" layer after OK.
 #include "dialogs/DialogsFixture.h"
 
+#include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartBody.h"

@@ -7,6 +7,7 @@
 #include "settings/TreePrList.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 using namespace korvane;

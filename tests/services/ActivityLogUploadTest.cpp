@@ -5,6 +5,8 @@
 #include "support/DemoServerFixture.h"
 #include "support/TestHome.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 using namespace korvane;

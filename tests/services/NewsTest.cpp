@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTextBrowser>
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 using namespace korvane;
