@@ -3,7 +3,6 @@
 #include "core/DetailedLog.h"
 #include "core/XMLUtils.h"
 #include "core/ui/DialogFont.h"
-#include "core/ui/WindowFrame.h"
 #include "platform/Registry.h"
 #include "shell/KOApplication.h"
 #include "shell/ResizeSplash.h"
@@ -150,16 +149,16 @@ void TBase_Window::LoadBoundsFromRegistry(TRegistry& registry) {
     if (!registry.OpenKeyReadOnly(BoundsRegistryKey()))
         return;
     try {
-        TWinRect r = Bounds();
+        QRect r = geometry();
         if (registry.ValueExists("Width"))
-            r.Width = registry.ReadInteger("Width");
+            r.setWidth(registry.ReadInteger("Width"));
         if (registry.ValueExists("Height"))
-            r.Height = registry.ReadInteger("Height");
+            r.setHeight(registry.ReadInteger("Height"));
         if (registry.ValueExists("Top"))
-            r.Top = registry.ReadInteger("Top");
+            r.moveTop(registry.ReadInteger("Top"));
         if (registry.ValueExists("Left"))
-            r.Left = registry.ReadInteger("Left");
-        SetBounds(r);
+            r.moveLeft(registry.ReadInteger("Left"));
+        setGeometry(r);
     } catch (const ERegistryException& e) {
         LogFailure("Load bounds of " + className_, e);
     }
@@ -177,12 +176,11 @@ void TBase_Window::SaveBoundsToRegistry(TRegistry& registry) {
     registry.CloseKey();
 }
 
-// Outer bounds, frame included: what desktops, the registry and the arranger hold.
 TWinRect TBase_Window::Bounds() const {
-    return ToRect(FrameBounds(*this));
+    return ToRect(geometry());
 }
 void TBase_Window::SetBounds(const TWinRect& bounds) {
-    PlaceFrame(*this, ToQRect(bounds));
+    setGeometry(ToQRect(bounds));
 }
 
 TWindowShowState TBase_Window::ShowState() const {
@@ -206,9 +204,7 @@ TWindowPlacementRec TBase_Window::CurrentPlacement() const {
         p.showCmd = 3;
         break;
     }
-    const QRect normal = ShowState() == TWindowShowState::Normal
-                             ? ToQRect(Bounds())
-                             : OuterOf(normalGeometry(), FrameMarginsOf(*this));
+    const QRect normal = ShowState() == TWindowShowState::Normal ? geometry() : normalGeometry();
     p.rcNormalPositionLeft = normal.x();
     p.rcNormalPositionTop = normal.y();
     p.rcNormalPositionRight = normal.x() + normal.width();
@@ -287,7 +283,7 @@ bool TBase_Window::MaximizeIntoWorkArea() {
     QScreen* s = screen();
     if (!navigator || !s || navigator->screen() != s)
         return false;
-    SetBounds(WorkAreaBesideNavigator());
+    setGeometry(ToQRect(WorkAreaBesideNavigator()));
     return true;
 }
 
@@ -318,14 +314,12 @@ void TBase_Window::PlaceNewWindow() {
     const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const TWindowManager& manager = WindowManager();
     const int others = manager.WindowCount() - 1;
-    const TWinRect own = Bounds();
-    SetBounds(NewWindowBounds(WorkAreaBesideNavigator(), sized ? own.Width : 0, sized ? own.Height : 0,
-                              others, step));
+    SetBounds(NewWindowBounds(WorkAreaBesideNavigator(), sized ? width() : 0, sized ? height() : 0, others, step));
 }
 
 void TBase_Window::CenterOnMonitor() {
     if (QScreen* s = screen())
-        SetBounds(CenteredIn(ToRect(s->availableGeometry()), Bounds().Width, Bounds().Height));
+        SetBounds(CenteredIn(ToRect(s->availableGeometry()), width(), height()));
 }
 
 void TBase_Window::RememberBounds() {
@@ -394,13 +388,12 @@ void TBase_Window::keyPressEvent(QKeyEvent* event) {
 void TBase_Window::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (!snapping_ && isVisible() && KeyHeld(Qt::AltModifier)) {
-        const TWinRect own = Bounds();
-        int x = own.Left, y = own.Top;
+        int x = this->x(), y = this->y();
         QScreen* s = screen();
         const TWinRect work = s ? ToRect(s->availableGeometry()) : TWinRect{};
-        SnapToEdges(x, y, own.Width, own.Height, WindowManager().OtherBounds(WindowManager().ActiveWindow()),
+        SnapToEdges(x, y, width(), height(), WindowManager().OtherBounds(WindowManager().ActiveWindow()),
                     work);
-        if (x != own.Left || y != own.Top) {
+        if (x != this->x() || y != this->y()) {
             snapping_ = true;
             move(x, y);
             snapping_ = false;

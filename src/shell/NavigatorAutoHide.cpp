@@ -1,6 +1,5 @@
 #include "shell/NavigatorAutoHide.h"
 
-#include "core/ui/WindowFrame.h"
 #include "settings/ProgramOptions.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorWindow.h"
@@ -46,8 +45,7 @@ TNavigatorAutoHide::~TNavigatorAutoHide() = default;
 int TNavigatorAutoHide::WorkAreaLeft() const {
     if (host_.AutoHideOn() && !host_.Navigator->isVisible())
         return host_.WorkArea().left() + strip_->width();
-    const QRect frame = FrameBounds(*host_.Navigator);
-    return frame.x() + frame.width();
+    return host_.Navigator->x() + host_.Navigator->width();
 }
 
 void TNavigatorAutoHide::UpdateAutoHideTimers() {

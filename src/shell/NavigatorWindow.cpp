@@ -13,7 +13,6 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/HandlerDetach.h"
 #include "core/ui/ImageListContainer.h"
-#include "core/ui/WindowFrame.h"
 #include "market/CandleIntervals.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
@@ -150,7 +149,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
             self->RebuildWindowMenu();
     });
     manager.SetNavigator(this);
-    manager.SetWorkAreaLeftProvider([this] { return FrameBounds(*this).x() + FrameBounds(*this).width(); });
+    manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
     autoHide_ = AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
 
@@ -379,7 +378,7 @@ QRect TLeftToolWindow::WorkArea() const {
 
 void TLeftToolWindow::FitToWorkArea() {
     const QRect work = WorkArea();
-    PlaceFrame(*this, {work.left(), work.top(), FrameBounds(*this).width(), work.height()});
+    setGeometry(work.left(), work.top(), width(), work.height());
 }
 
 void TLeftToolWindow::ShowManagedWindow(QWidget* window) {
@@ -395,8 +394,8 @@ void TLeftToolWindow::ShowManagedWindow(QWidget* window) {
 }
 
 void TLeftToolWindow::RestoreAfterEnvironmentImport() {
-    if (saved_.Sized())
-        PlaceFrame(*this, saved_.Rect());
+    if (saved_.Width > 0 && saved_.Height > 0)
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
     loadedToolbars_.RestoreAll();
     liveToolbars_.Flags = loadedToolbars_.Flags;
     IManagedWindow* active = WindowManager().ActiveWindow();
@@ -426,7 +425,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
     const bool wasVisible = isVisible();
     switching_ = true;
     if (collapse) {
-        saved_ = SavedBounds::Of(FrameBounds(*this));
+        saved_ = {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(height()),
+                  static_cast<int16_t>(width())};
         liveToolbars_.CaptureAll();
         liveToolbars_.SetFrozen(true);
         menuBar_->hide();
@@ -445,11 +445,11 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
             pageControl_->hide();
         }
         setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-        previousWidth_ = PreviousWidthAfterCollapse(saved_.Width, previousWidth_);
+        previousWidth_ = PreviousWidthAfterCollapse(width(), previousWidth_);
         DockToolbarsInRow();
         const QRect work = WorkArea();
         setMinimumWidth(0);
-        PlaceFrame(*this, {work.left(), work.top(), collapsedWidth_, work.height()});
+        setGeometry(work.left(), work.top(), collapsedWidth_, work.height());
     } else {
         tradingTree_ = new QTreeWidget;
         tradingTree_->setObjectName("TradingTreeView");
@@ -471,10 +471,10 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         menuBar_->show();
         liveToolbars_.RestoreAll();
         liveToolbars_.SetFrozen(false);
-        if (saved_.Sized())
-            PlaceFrame(*this, saved_.Rect());
+        if (saved_.Width > 0 && saved_.Height > 0)
+            setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
         else
-            PlaceFrame(*this, {FrameBounds(*this).topLeft(), QSize(previousWidth_, WorkArea().height())});
+            resize(previousWidth_, WorkArea().height());
     }
     collapsed_ = collapse;
     if (wasVisible)
@@ -567,7 +567,9 @@ void TLeftToolWindow::SaveNavigatorPlacement(pugi::xml_node windowsList) {
     WriteAttr(node, "WindowType", NavigatorWindowType);
     WriteIntAttr(node, "expandAfterFirstShow", collapsed_ ? 0 : 1);
     WriteAttr(node, "WindowHided", autoHide_->AutoHidden() ? "Y" : "N");
-    const SavedBounds b = collapsed_ ? saved_ : SavedBounds::Of(FrameBounds(*this));
+    const SavedBounds current{static_cast<int16_t>(y()), static_cast<int16_t>(x()),
+                              static_cast<int16_t>(height()), static_cast<int16_t>(width())};
+    const SavedBounds& b = collapsed_ ? saved_ : current;
     WriteIntAttr(node, "Top", b.Top);
     WriteIntAttr(node, "Left", b.Left);
     WriteIntAttr(node, "Height", b.Height);
@@ -586,7 +588,7 @@ void TLeftToolWindow::LoadNavigatorPlacement(const pugi::xml_node& node) {
                   static_cast<int16_t>(ReadIntAttr(node, "Height")),
                   static_cast<int16_t>(ReadIntAttr(node, "Width"))};
         if (expandAfterFirstShow_)
-            PlaceFrame(*this, saved_.Rect());
+            setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
         previousWidth_ = ReadIntAttrDef(node, "PreviousWidth", 210);
     }
     desktopHidden_ = std::strcmp(node.attribute("WindowHided").value(), "Y") == 0;
@@ -599,8 +601,8 @@ void TLeftToolWindow::LoadDesktopPart(int, pugi::xml_document&) {
 }
 
 void TLeftToolWindow::DesktopLoaded() {
-    if (saved_.Sized())
-        PlaceFrame(*this, saved_.Rect());
+    if (saved_.Width > 0 && saved_.Height > 0)
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
     if (expandAfterFirstShow_ == collapsed_)
         SetCollapsed(!expandAfterFirstShow_);
     loadedToolbars_.RestoreAll();
@@ -626,16 +628,15 @@ void TLeftToolWindow::WidenForDefaultDesktop() {
     const int missing = tradingTree_->columnWidth(0) - tradingTree_->viewport()->width();
     if (missing <= 0)
         return;
-    const QRect old = FrameBounds(*this);
-    if (saved_.Sized()) {
+    const int oldRight = x() + width();
+    if (saved_.Width > 0 && saved_.Height > 0) {
         // The expanded bounds, as a desktop saves them and an arrangement keeps them.
-        saved_.Width = static_cast<int16_t>(old.width() + missing);
-        PlaceFrame(*this, saved_.Rect());
+        saved_.Width = static_cast<int16_t>(width() + missing);
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
     } else {
-        PlaceFrame(*this, old.adjusted(0, 0, missing, 0));
+        resize(width() + missing, height());
     }
-    const QRect now = FrameBounds(*this);
-    WindowManager().MakeRoomRightOf(old.x() + old.width(), now.x() + now.width());
+    WindowManager().MakeRoomRightOf(oldRight, x() + width());
 }
 
 void TLeftToolWindow::ApplyDesktopHidden() {
