@@ -5,6 +5,8 @@
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
 #include "chart/RegrLine.h"
+#include "chart/VGridDescr.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"

@@ -1,6 +1,7 @@
 #include "chartwin/PaneSelectionDelete.h"
 
 #include "chart/ObjectGroup.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursorStatus.h"
 #include "chartwin/PaneMouseHooks.h"
 #include "core/Dictionary.h"

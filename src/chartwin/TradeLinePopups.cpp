@@ -9,6 +9,7 @@
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneStudies.h"
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Seam.h"

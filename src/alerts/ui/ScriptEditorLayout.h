@@ -1,5 +1,5 @@
 #pragma once
-#include <QtGlobal>
+#include <qnamespace.h>
 
 #include <initializer_list>
 
