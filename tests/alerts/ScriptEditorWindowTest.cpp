@@ -9,6 +9,8 @@
 #include "script/FuncCategories.h"
 #include "shell/WindowManager.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QRadioButton>
 

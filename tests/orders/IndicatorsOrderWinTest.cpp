@@ -2,7 +2,9 @@
 #include "support/DialogTestKit.h"
 
 #include "core/FloatText.h"
+#include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/LayoutDialog.h"
+#include "core/ui/SelfSizingControls.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "orders/AccountAmounts.h"
 #include "orders/ui/IndicatorsOrderWin.h"
