@@ -114,6 +114,10 @@ void TGraphicsSet::ApplyLoadedObjects() {
     } catch (const std::exception& e) {
         LogSetFailure("ApplyLoadedObjects", e);
     }
+    AdoptWaitingObjects();
+}
+
+void TGraphicsSet::AdoptWaitingObjects() {
     if (!Corrector)
         return;
     const int32_t instrument = Corrector->GetInstrumentId();

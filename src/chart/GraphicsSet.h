@@ -34,10 +34,12 @@ public:
     std::unique_ptr<TGraphicsView> RemoveView(TGraphicsView* view);
     void RemoveAllViews();
     void ReleaseAll();
-    // Objects of the corrector's instrument go live with remapped times; those of another
-    // instrument are remapped and wait; those without an instrument (negative) wait as they are,
-    // so they are saved again. The live user objects stay.
+    // The chart's data has loaded: the live user objects are freed, then the waiting ones adopted.
     void ApplyLoadedObjects();
+    // Waiting objects of the corrector's instrument go live with remapped times; those of another
+    // instrument are remapped and wait, so they are saved again; those without an instrument
+    // (negative) are dropped. The live user objects stay.
+    void AdoptWaitingObjects();
     // Each view's bars show their stored comments again.
     void ReattachCandleComments();
     // The combined range of the views over [from, to]; nullopt when no view has one.

@@ -191,6 +191,13 @@ void TGrFrame::LoadUserObjects(const pugi::xml_node& node, IPrimitivProtertyCorr
     for (TBg* object : read.Members())
         waiting.Add(object);
     read.Clear(false);
+    // A chart whose bars the program already held loaded them before this read: the objects go
+    // live now, as they would when the data arrives.
+    if (TGraphicsScreen* model = set->Owner(); model && model->ActiveView() && model->ActiveView()->Loaded) {
+        if (!set->Corrector)
+            set->Corrector = model->Corrector();
+        set->AdoptWaitingObjects();
+    }
     FullRepaint();
 }
 

@@ -277,9 +277,15 @@ void TGrFrame::paintEvent(QPaintEvent*) {
 void TGrFrame::ResetVerticalExtent() {
     if (!Contents())
         return;
-    const int bottom = mainPaint_->height() - BottomMargin();
-    for (int i = 0; i < Contents()->Count(); ++i)
-        Contents()->Items(i)->PriceAxis().SetLength(std::max(0, bottom));
+    for (int i = 0; i < Contents()->Count(); ++i) {
+        TVGridDescr& axis = Contents()->Items(i)->PriceAxis();
+        axis.SetLength(PlotLength(mainPaint_->height() - BottomMargin(), axis));
+    }
+}
+
+int TGrFrame::PlotLength(int bottom, const TVGridDescr& axis) {
+    // The plot starts the axis' top margin down; its lowest row is the last above the bottom.
+    return std::max(0, bottom - 1 - axis.TopMargin());
 }
 
 void TGrFrame::FrameResize() {
@@ -345,7 +351,7 @@ void TGrFrame::FitPriceAxis() {
         set.PriceAxis().HasData = hasBars;
         if (const auto range = set.GetPriceRange(from, to))
             set.PriceAxis().SetDataRange(false, range->first, range->second);
-        set.PriceAxis().SetLength(std::max(0, mainPaint_->height() - BottomMargin()));
+        set.PriceAxis().SetLength(PlotLength(mainPaint_->height() - BottomMargin(), set.PriceAxis()));
     }
     BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
 }

@@ -146,6 +146,9 @@ public:
     bool OffRangePriceLabelClick(int x, int y);
     bool OffRangeTimeLabelClick(int x, int y);
     int BottomMargin() const;
+    // The price axis' pixel length for a chart area whose data ends at `bottom` (its height less
+    // the bottom margin): the whole fitted range shows inside it.
+    static int PlotLength(int bottom, const TVGridDescr& axis);
 
     // Painting (the chart area). A rate that changed no object may keep the objects' picture.
     void PaintToBuffer(bool print, int width, int height,

@@ -189,7 +189,8 @@ TGraphBase_Window* TGraphBase_Window::RebuildForType(int type) {
         if (snapshot_) {
             WriteIntAttr(snapshot_, "CurrentGraphType", type);
             Guarded("bounds", [&] {
-                const QRect bounds = geometry();
+                const TWinRect b = Bounds();
+                const QRect bounds(b.Left, b.Top, b.Width, b.Height);
                 WriteIntAttr(snapshot_, "WindowTop", bounds.top());
                 WriteIntAttr(snapshot_, "WindowLeft", bounds.left());
                 WriteIntAttr(snapshot_, "WindowHeight", bounds.height());
@@ -210,7 +211,7 @@ TGraphBase_Window* TGraphBase_Window::RebuildForType(int type) {
             if (created) {
                 if (created->isMinimized())
                     created->showNormal();
-                created->setGeometry(geometry());
+                created->SetBounds(Bounds());
                 created->ShowAndBringToFront();
             }
         }
@@ -242,13 +243,14 @@ TGraphBase_Window* TGraphBase_Window::CloneChart() {
         return nullptr;
     // One caption lower and to the right, within the screen's work area.
     const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2;
-    QRect bounds = clone->geometry().translated(step, step);
+    const TWinRect own = clone->Bounds();
+    QRect bounds = QRect(own.Left, own.Top, own.Width, own.Height).translated(step, step);
     if (const QScreen* screen = clone->screen() ? clone->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         bounds.setRight(std::min(bounds.right(), area.right()));
         bounds.setBottom(std::min(bounds.bottom(), area.bottom()));
     }
-    clone->setGeometry(bounds);
+    clone->SetBounds({bounds.x(), bounds.y(), bounds.width(), bounds.height()});
     return clone;
 }
 

@@ -76,7 +76,7 @@ void TGrFrame::BuildPriceGrid(bool, int height) {
     if (!axis.RangeSet())
         return;
     labelDigits_ = set->PriceDigits;
-    axis.SetLength(std::max(0, height));
+    axis.SetLength(PlotLength(height, axis));
     grid_.clear();
 
     const double vmin = axis.Origin();

@@ -4,6 +4,7 @@
 #include "core/Seam.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
 #include "core/ui/QtText.h"
@@ -229,6 +230,11 @@ void TTxtWndProperties::Prepare() {
     pageControl_->tabBar()->setVisible(pageControl_->count() > 1);
     pageControl_->setCurrentIndex(0);
     LoadControls();
+}
+
+void TTxtWndProperties::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnOwner(*this);
 }
 
 int TTxtWndProperties::exec() {

@@ -98,6 +98,9 @@ public:
     // The question "Set as default" asks; answers true to go on. Defaults to the confirm window.
     std::function<bool(const std::string& text)> Confirm;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void TakePages();
     void LoadControls();

@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/XMLUtils.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/WindowFrame.h"
 #include "platform/Registry.h"
 #include "shell/KOApplication.h"
 #include "shell/ResizeSplash.h"
@@ -149,16 +150,16 @@ void TBase_Window::LoadBoundsFromRegistry(TRegistry& registry) {
     if (!registry.OpenKeyReadOnly(BoundsRegistryKey()))
         return;
     try {
-        QRect r = geometry();
+        TWinRect r = Bounds();
         if (registry.ValueExists("Width"))
-            r.setWidth(registry.ReadInteger("Width"));
+            r.Width = registry.ReadInteger("Width");
         if (registry.ValueExists("Height"))
-            r.setHeight(registry.ReadInteger("Height"));
+            r.Height = registry.ReadInteger("Height");
         if (registry.ValueExists("Top"))
-            r.moveTop(registry.ReadInteger("Top"));
+            r.Top = registry.ReadInteger("Top");
         if (registry.ValueExists("Left"))
-            r.moveLeft(registry.ReadInteger("Left"));
-        setGeometry(r);
+            r.Left = registry.ReadInteger("Left");
+        SetBounds(r);
     } catch (const ERegistryException& e) {
         LogFailure("Load bounds of " + className_, e);
     }
@@ -176,11 +177,12 @@ void TBase_Window::SaveBoundsToRegistry(TRegistry& registry) {
     registry.CloseKey();
 }
 
+// Outer bounds, frame included: what desktops, the registry and the arranger hold.
 TWinRect TBase_Window::Bounds() const {
-    return ToRect(geometry());
+    return ToRect(FrameBounds(*this));
 }
 void TBase_Window::SetBounds(const TWinRect& bounds) {
-    setGeometry(ToQRect(bounds));
+    PlaceFrame(*this, ToQRect(bounds));
 }
 
 TWindowShowState TBase_Window::ShowState() const {
@@ -204,7 +206,9 @@ TWindowPlacementRec TBase_Window::CurrentPlacement() const {
         p.showCmd = 3;
         break;
     }
-    const QRect normal = ShowState() == TWindowShowState::Normal ? geometry() : normalGeometry();
+    const QRect normal = ShowState() == TWindowShowState::Normal
+                             ? ToQRect(Bounds())
+                             : OuterOf(normalGeometry(), FrameMarginsOf(*this));
     p.rcNormalPositionLeft = normal.x();
     p.rcNormalPositionTop = normal.y();
     p.rcNormalPositionRight = normal.x() + normal.width();
@@ -283,7 +287,7 @@ bool TBase_Window::MaximizeIntoWorkArea() {
     QScreen* s = screen();
     if (!navigator || !s || navigator->screen() != s)
         return false;
-    setGeometry(ToQRect(WorkAreaBesideNavigator()));
+    SetBounds(WorkAreaBesideNavigator());
     return true;
 }
 
@@ -314,12 +318,14 @@ void TBase_Window::PlaceNewWindow() {
     const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const TWindowManager& manager = WindowManager();
     const int others = manager.WindowCount() - 1;
-    SetBounds(NewWindowBounds(WorkAreaBesideNavigator(), sized ? width() : 0, sized ? height() : 0, others, step));
+    const TWinRect own = Bounds();
+    SetBounds(NewWindowBounds(WorkAreaBesideNavigator(), sized ? own.Width : 0, sized ? own.Height : 0,
+                              others, step));
 }
 
 void TBase_Window::CenterOnMonitor() {
     if (QScreen* s = screen())
-        SetBounds(CenteredIn(ToRect(s->availableGeometry()), width(), height()));
+        SetBounds(CenteredIn(ToRect(s->availableGeometry()), Bounds().Width, Bounds().Height));
 }
 
 void TBase_Window::RememberBounds() {
@@ -388,12 +394,13 @@ void TBase_Window::keyPressEvent(QKeyEvent* event) {
 void TBase_Window::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (!snapping_ && isVisible() && KeyHeld(Qt::AltModifier)) {
-        int x = this->x(), y = this->y();
+        const TWinRect own = Bounds();
+        int x = own.Left, y = own.Top;
         QScreen* s = screen();
         const TWinRect work = s ? ToRect(s->availableGeometry()) : TWinRect{};
-        SnapToEdges(x, y, width(), height(), WindowManager().OtherBounds(WindowManager().ActiveWindow()),
+        SnapToEdges(x, y, own.Width, own.Height, WindowManager().OtherBounds(WindowManager().ActiveWindow()),
                     work);
-        if (x != this->x() || y != this->y()) {
+        if (x != own.Left || y != own.Top) {
             snapping_ = true;
             move(x, y);
             snapping_ = false;

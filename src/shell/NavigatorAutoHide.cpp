@@ -1,5 +1,6 @@
 #include "shell/NavigatorAutoHide.h"
 
+#include "core/ui/WindowFrame.h"
 #include "settings/ProgramOptions.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorWindow.h"
@@ -45,7 +46,8 @@ TNavigatorAutoHide::~TNavigatorAutoHide() = default;
 int TNavigatorAutoHide::WorkAreaLeft() const {
     if (host_.AutoHideOn() && !host_.Navigator->isVisible())
         return host_.WorkArea().left() + strip_->width();
-    return host_.Navigator->x() + host_.Navigator->width();
+    const QRect frame = FrameBounds(*host_.Navigator);
+    return frame.x() + frame.width();
 }
 
 void TNavigatorAutoHide::UpdateAutoHideTimers() {

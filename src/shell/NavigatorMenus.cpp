@@ -355,8 +355,11 @@ QAction* TNavigatorMenus::Find(const std::string& name) const {
 }
 
 void TNavigatorMenus::Localize() {
-    for (auto& [menu, item] : menus_)
-        menu->setTitle(ToQ(Caption(item)));
+    for (auto& [menu, item] : menus_) {
+        // Alt with the first letter opens the menu, unless the caption marks its own letter.
+        const QString title = ToQ(Caption(item));
+        menu->setTitle(title.contains(QLatin1Char('&')) ? title : QLatin1Char('&') + title);
+    }
     for (size_t i = 0; i < items_.size(); ++i)
         if (QAction* a = Find(items_[i].Name))
             a->setText(ToQ(Caption(items_[i])));

@@ -113,7 +113,8 @@ void TLeftToolWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void TLeftToolWindow::UpdateAutoHideCheck() {
     TProgramOptions* options = ProgramOptions();
-    const bool checked = options && !options->GetBoolDef("AutoHideLeftWindow", false);
+    // Checked while the navigator hides itself, as General properties shows the same option.
+    const bool checked = options && options->GetBoolDef("AutoHideLeftWindow", false);
     for (const char* name : {"Action_AutoHideTBItem", "AutoHideTBItem"})
         if (QAction* action = ActionByName(name))
             action->setChecked(checked);

@@ -13,6 +13,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/HandlerDetach.h"
 #include "core/ui/ImageListContainer.h"
+#include "core/ui/WindowFrame.h"
 #include "market/CandleIntervals.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
@@ -149,7 +150,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
             self->RebuildWindowMenu();
     });
     manager.SetNavigator(this);
-    manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
+    manager.SetWorkAreaLeftProvider([this] { return FrameBounds(*this).x() + FrameBounds(*this).width(); });
     autoHide_ = AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
 
@@ -378,7 +379,7 @@ QRect TLeftToolWindow::WorkArea() const {
 
 void TLeftToolWindow::FitToWorkArea() {
     const QRect work = WorkArea();
-    setGeometry(work.left(), work.top(), width(), work.height());
+    PlaceFrame(*this, {work.left(), work.top(), FrameBounds(*this).width(), work.height()});
 }
 
 void TLeftToolWindow::ShowManagedWindow(QWidget* window) {
@@ -394,8 +395,8 @@ void TLeftToolWindow::ShowManagedWindow(QWidget* window) {
 }
 
 void TLeftToolWindow::RestoreAfterEnvironmentImport() {
-    if (saved_.Width > 0 && saved_.Height > 0)
-        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    if (saved_.Sized())
+        PlaceFrame(*this, saved_.Rect());
     loadedToolbars_.RestoreAll();
     liveToolbars_.Flags = loadedToolbars_.Flags;
     IManagedWindow* active = WindowManager().ActiveWindow();
@@ -425,8 +426,7 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
     const bool wasVisible = isVisible();
     switching_ = true;
     if (collapse) {
-        saved_ = {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(height()),
-                  static_cast<int16_t>(width())};
+        saved_ = SavedBounds::Of(FrameBounds(*this));
         liveToolbars_.CaptureAll();
         liveToolbars_.SetFrozen(true);
         menuBar_->hide();
@@ -445,11 +445,11 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
             pageControl_->hide();
         }
         setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-        previousWidth_ = PreviousWidthAfterCollapse(width(), previousWidth_);
+        previousWidth_ = PreviousWidthAfterCollapse(saved_.Width, previousWidth_);
         DockToolbarsInRow();
         const QRect work = WorkArea();
         setMinimumWidth(0);
-        setGeometry(work.left(), work.top(), collapsedWidth_, work.height());
+        PlaceFrame(*this, {work.left(), work.top(), collapsedWidth_, work.height()});
     } else {
         tradingTree_ = new QTreeWidget;
         tradingTree_->setObjectName("TradingTreeView");
@@ -471,10 +471,10 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         menuBar_->show();
         liveToolbars_.RestoreAll();
         liveToolbars_.SetFrozen(false);
-        if (saved_.Width > 0 && saved_.Height > 0)
-            setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+        if (saved_.Sized())
+            PlaceFrame(*this, saved_.Rect());
         else
-            resize(previousWidth_, WorkArea().height());
+            PlaceFrame(*this, {FrameBounds(*this).topLeft(), QSize(previousWidth_, WorkArea().height())});
     }
     collapsed_ = collapse;
     if (wasVisible)
@@ -567,9 +567,7 @@ void TLeftToolWindow::SaveNavigatorPlacement(pugi::xml_node windowsList) {
     WriteAttr(node, "WindowType", NavigatorWindowType);
     WriteIntAttr(node, "expandAfterFirstShow", collapsed_ ? 0 : 1);
     WriteAttr(node, "WindowHided", autoHide_->AutoHidden() ? "Y" : "N");
-    const SavedBounds current{static_cast<int16_t>(y()), static_cast<int16_t>(x()),
-                              static_cast<int16_t>(height()), static_cast<int16_t>(width())};
-    const SavedBounds& b = collapsed_ ? saved_ : current;
+    const SavedBounds b = collapsed_ ? saved_ : SavedBounds::Of(FrameBounds(*this));
     WriteIntAttr(node, "Top", b.Top);
     WriteIntAttr(node, "Left", b.Left);
     WriteIntAttr(node, "Height", b.Height);
@@ -588,7 +586,7 @@ void TLeftToolWindow::LoadNavigatorPlacement(const pugi::xml_node& node) {
                   static_cast<int16_t>(ReadIntAttr(node, "Height")),
                   static_cast<int16_t>(ReadIntAttr(node, "Width"))};
         if (expandAfterFirstShow_)
-            setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+            PlaceFrame(*this, saved_.Rect());
         previousWidth_ = ReadIntAttrDef(node, "PreviousWidth", 210);
     }
     desktopHidden_ = std::strcmp(node.attribute("WindowHided").value(), "Y") == 0;
@@ -601,8 +599,8 @@ void TLeftToolWindow::LoadDesktopPart(int, pugi::xml_document&) {
 }
 
 void TLeftToolWindow::DesktopLoaded() {
-    if (saved_.Width > 0 && saved_.Height > 0)
-        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    if (saved_.Sized())
+        PlaceFrame(*this, saved_.Rect());
     if (expandAfterFirstShow_ == collapsed_)
         SetCollapsed(!expandAfterFirstShow_);
     loadedToolbars_.RestoreAll();
@@ -628,15 +626,16 @@ void TLeftToolWindow::WidenForDefaultDesktop() {
     const int missing = tradingTree_->columnWidth(0) - tradingTree_->viewport()->width();
     if (missing <= 0)
         return;
-    const int oldRight = x() + width();
-    if (saved_.Width > 0 && saved_.Height > 0) {
+    const QRect old = FrameBounds(*this);
+    if (saved_.Sized()) {
         // The expanded bounds, as a desktop saves them and an arrangement keeps them.
-        saved_.Width = static_cast<int16_t>(width() + missing);
-        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+        saved_.Width = static_cast<int16_t>(old.width() + missing);
+        PlaceFrame(*this, saved_.Rect());
     } else {
-        resize(width() + missing, height());
+        PlaceFrame(*this, old.adjusted(0, 0, missing, 0));
     }
-    WindowManager().MakeRoomRightOf(oldRight, x() + width());
+    const QRect now = FrameBounds(*this);
+    WindowManager().MakeRoomRightOf(old.x() + old.width(), now.x() + now.width());
 }
 
 void TLeftToolWindow::ApplyDesktopHidden() {

@@ -102,8 +102,15 @@ public:
     void RebuildWindowMenu();
     void Localize();
 
+    // Outer bounds, frame included, as desktops hold them.
     struct SavedBounds {
         int16_t Top = 0, Left = 0, Height = 0, Width = 0;
+        static SavedBounds Of(const QRect& r) {
+            return {static_cast<int16_t>(r.y()), static_cast<int16_t>(r.x()),
+                    static_cast<int16_t>(r.height()), static_cast<int16_t>(r.width())};
+        }
+        QRect Rect() const { return {Left, Top, Width, Height}; }
+        bool Sized() const { return Width > 0 && Height > 0; }
     };
     const SavedBounds& Saved() const { return saved_; }
 
@@ -135,7 +142,7 @@ public:
     // The toolbar context menu opened on the toolbar (null: on a dock), owned by the caller:
     // switching the layout, customising a chart toolbar and showing or hiding each toolbar.
     QMenu* CreateToolbarMenu(QToolBar* on);
-    // Action_AutoHide: switches AutoHideLeftWindow; the items are checked while it is off.
+    // Action_AutoHide: switches AutoHideLeftWindow; the items are checked while it is on.
     void AutoHideExecute();
     void UpdateAutoHideCheck();
 

@@ -2,6 +2,7 @@
 
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
+#include "core/ui/WindowFrame.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorWindow.h"
@@ -59,8 +60,9 @@ TMonitorMode TWindowArrangeCommands::ArrangeKeyState(Qt::KeyboardModifiers modif
 }
 
 void TWindowArrangeCommands::Arrange(TArrangeLayout layout, TMonitorMode mode) {
+    // A navigator that stays (automatic hiding off) takes the work area's height first.
     QAction* autoHide = navigator_.ActionByName("Action_AutoHide");
-    if (autoHide && autoHide->isChecked())
+    if (autoHide && !autoHide->isChecked())
         navigator_.FitToWorkArea();
     WindowManager().Arrange(layout, mode);
 }
@@ -72,8 +74,8 @@ bool TWindowArrangeCommands::LoadArrangement(const std::string& fileName) {
         return false;
     const TLeftToolWindow::SavedBounds& saved = navigator_.Saved();
     const QRect keep = saved.Width == 0 && saved.Height == 0 && saved.Left == 0 && saved.Top == 0
-                           ? navigator_.geometry()
-                           : QRect(saved.Left, saved.Top, saved.Width, saved.Height);
+                           ? FrameBounds(navigator_)
+                           : saved.Rect();
     WaitCursor wait;
     TWindowManager& manager = WindowManager();
     manager.CloseAll();
@@ -82,8 +84,9 @@ bool TWindowArrangeCommands::LoadArrangement(const std::string& fileName) {
     if (!navigator_.Collapsed()) {
         // The arrangement was laid out beside its own navigator; a wider one keeps its width and
         // the windows make room for it.
-        const int layoutEdge = navigator_.x() + navigator_.width();
-        navigator_.setGeometry(keep);
+        const QRect laidOut = FrameBounds(navigator_);
+        const int layoutEdge = laidOut.x() + laidOut.width();
+        PlaceFrame(navigator_, keep);
         if (keep.left() + keep.width() > layoutEdge)
             manager.MakeRoomRightOf(layoutEdge, keep.left() + keep.width());
     }

@@ -11,6 +11,8 @@
 
 namespace korvane {
 
+class TOpenPositionModel;
+
 // One child element of a message batch, read by its constructor and applied to the market
 // containers by Apply. Made, applied and freed one at a time, in document order, on the main
 // thread by the batch dispatch (TServerMsgContainer). A failure of the constructor or of Apply
@@ -50,7 +52,8 @@ public:
     TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime);
     void Apply() override;
 
-    const char *Act = "", *InstrumentId = "", *Time = "", *SortOrder = "", *ExtBuyRate = "", *ExtSellRate = "";
+    const char *Act = "", *InstrumentId = "", *Time = "", *SortOrder = "", *ExtBuyRate = "",
+               *ExtSellRate = "";
     const char *LastBuyRate = "", *LastSellRate = "", *DateTime = "", *BuyRate = "", *SellRate = "";
     const char *LeftInterest = "", *RightInterest = "", *LowRate = "", *HighRate = "";
     const char *HighBuyRate = "", *HighSellRate = "", *LowBuyRate = "", *LowSellRate = "";
@@ -67,8 +70,8 @@ public:
     std::string Owner, CloseRate, CloseTime;
 
 private:
-    void ApplyUpdate();
-    void ApplyDelete();
+    // The close notice for `lots` of the trade, at the message's close rate.
+    void NotifyClose(const TOpenPositionModel& trade, double lots) const;
 };
 
 // "order": a pending order added, updated or removed; re-quotes go to the re-quote dialog.

@@ -187,6 +187,17 @@ TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
     table.Read(node, *this);
 }
 
+void TTraidSrvmsg::NotifyClose(const TOpenPositionModel& trade, double lots) const {
+    TVarParser vars;
+    vars.AddVar("cur1", trade.Ccy1);
+    vars.AddVar("cur2", trade.Ccy2);
+    vars.AddVar("rate", CloseRate);
+    vars.AddVar("traden", trade.TradeNumber);
+    vars.AddVar("amount", FormatAmountText(lots));
+    Notify(KindConfirm, "MessagesWindowCloseTradeNotification", "ActivityLogCloseTradeNotification",
+           "Close position %cur1%/%cur2% Price: %rate% id: %traden% Lot: %amount%", vars);
+}
+
 void TTraidSrvmsg::Apply() {
     if (Act == "U") {
         TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId);
@@ -206,6 +217,7 @@ void TTraidSrvmsg::Apply() {
         const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
         if (!instrument)
             return; // a trade of an unknown pair is dropped, and nothing is flagged
+        const double amountBefore = trade->AmountValue, lotsBefore = trade->Lots;
         if (!Amount.empty())
             trade->Amount = Amount;
         // A side other than "B" or "S" is left out like an absent one.
@@ -247,17 +259,13 @@ void TTraidSrvmsg::Apply() {
             Notify(KindConfirm, "MessagesWindowTradeCreateNotification", "ActivityLogTradeCreateNotification",
                    "New position %cur1%/%cur2% Price: %rate% id: %traden% Lot: %amount%", vars);
             PlayEventSound("positioncreated");
+        } else if (!CloseRate.empty() && amountBefore > trade->AmountValue && amountBefore > 0) {
+            // Part of the trade closed: the update carries the close rate and the amount left.
+            NotifyClose(*trade, lotsBefore * (amountBefore - trade->AmountValue) / amountBefore);
         }
     } else if (Act == "D") {
         if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId)) {
-            TVarParser vars;
-            vars.AddVar("cur1", trade->Ccy1);
-            vars.AddVar("cur2", trade->Ccy2);
-            vars.AddVar("rate", CloseRate);
-            vars.AddVar("traden", trade->TradeNumber);
-            vars.AddVar("amount", FormatAmountText(trade->Lots));
-            Notify(KindConfirm, "MessagesWindowCloseTradeNotification", "ActivityLogCloseTradeNotification",
-                   "Close position %cur1%/%cur2% Price: %rate% id: %traden% Lot: %amount%", vars);
+            NotifyClose(*trade, trade->Lots);
             try {
                 ClosedPositionContainer().AddFromClosedTrade(*trade, CloseRate, CloseTime);
             } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // loads its shipped desktop, the navigator staying where it is.
 #include "TerminalFixture.h"
 
+#include "core/ui/WindowFrame.h"
 #include "shell/DesktopFile.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
@@ -27,13 +28,13 @@ TEST_F(Terminal, RestoreDefaultArrangementAndJustChartLoadTheirDesktops) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
+    ASSERT_TRUE(
+        PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
-    // The expanded bounds the navigator keeps (the offscreen platform reports a shown window that
-    // was resized a frame margin off them).
+    // The expanded bounds the navigator keeps are its outer bounds, frame included.
     const TLeftToolWindow::SavedBounds& saved = navigator.Saved();
     const QRect navigatorBefore(saved.Left, saved.Top, saved.Width, saved.Height);
-    EXPECT_EQ(navigator.size(), navigatorBefore.size());
+    EXPECT_EQ(FrameBounds(navigator), navigatorBefore);
 
     QAction* arrange = navigator.ActionByName("ArangebyDefaultTBItem");
     ASSERT_TRUE(arrange && arrange->isEnabled());
@@ -41,7 +42,7 @@ TEST_F(Terminal, RestoreDefaultArrangementAndJustChartLoadTheirDesktops) {
     ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; }));
     EXPECT_EQ(OpenClasses(), (std::vector<std::string>{"TMessagesWindow", "TOpenPositionsWindow",
                                                        "TOrderListWindow", "TSpreadsheetWindow"}));
-    EXPECT_EQ(navigator.geometry(), navigatorBefore);
+    EXPECT_EQ(FrameBounds(navigator), navigatorBefore);
 
     navigator.ActionByName("JustChartTBItem")->trigger();
     ASSERT_TRUE(PumpUntil([] { return OpenClasses() == std::vector<std::string>{ChartWindowType}; }));

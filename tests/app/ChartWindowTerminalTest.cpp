@@ -10,6 +10,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartWindow.h"
 #include "core/XMLUtils.h"
+#include "core/ui/WindowFrame.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
 #include "shell/NavigatorTree.h"
@@ -92,7 +93,8 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     QTreeWidgetItem* eurUsd = tree.findItems("Charts", Qt::MatchExactly).first()->child(0);
     QTreeWidgetItem* hourly = nullptr;
     for (int i = 0; i < eurUsd->childCount(); ++i)
-        if (eurUsd->child(i)->childCount() > 0 && eurUsd->child(i)->child(0)->data(0, NavigatorIntervalRole).toInt() == 60)
+        if (eurUsd->child(i)->childCount() > 0 &&
+            eurUsd->child(i)->child(0)->data(0, NavigatorIntervalRole).toInt() == 60)
             hourly = eurUsd->child(i)->child(0);
     ASSERT_NE(hourly, nullptr);
 
@@ -107,12 +109,15 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     EXPECT_EQ(chart->IntervalCode(), 60);
     EXPECT_EQ(chart->Side(), TQuoteSide::Bid);
     // A new chart opens beside the navigator, two thirds of the work area there.
+    // Bounds are outer bounds, frames included.
     const QRect area = navigator.screen()->availableGeometry();
-    const QRect beside(navigator.x() + navigator.width(), area.top(),
-                       area.right() + 1 - navigator.x() - navigator.width(), area.height());
-    EXPECT_TRUE(beside.contains(chart->geometry()))
-        << chart->x() << "," << chart->y() << " " << chart->width() << "x" << chart->height();
-    EXPECT_EQ(chart->size(), QSize(std::lround(beside.width() * 2 / 3.0), std::lround(beside.height() * 2 / 3.0)));
+    const QRect navigatorFrame = FrameBounds(navigator), frame = FrameBounds(*chart);
+    const QRect beside(navigatorFrame.right() + 1, area.top(), area.right() - navigatorFrame.right(),
+                       area.height());
+    EXPECT_TRUE(beside.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.size(),
+              QSize(std::lround(beside.width() * 2 / 3.0), std::lround(beside.height() * 2 / 3.0)));
     // The same node again brings that window forward; with "CreateEqWindow" on it makes another.
     emit tree.itemClicked(hourly, 0);
     EXPECT_EQ(WindowManager().WindowCount(), 5);

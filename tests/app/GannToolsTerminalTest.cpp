@@ -57,16 +57,18 @@ TEST_F(Terminal, GannFanAndGridLoadWithAChartPaneAndPaintOverItsCandles) {
         EXPECT_NE(tool->Vertices[1].x, tool->Vertices[0].x) << "four bars on";
     }
 
-    // As a desktop brings them: the pane's stored objects, live once the chart's data is there.
+    // As a desktop brings them: the pane's stored objects, live at once since the chart's data is
+    // already there.
+    ASSERT_TRUE(window->ChartModel()->ActiveView() && window->ChartModel()->ActiveView()->Loaded);
     IPrimitivProtertyCorrector* corrector = window->ChartModel()->Corrector();
     pugi::xml_document stored;
     pugi::xml_node objects = stored.append_child("UserObjects");
     fan->SaveToXML(objects, corrector);
     grid->SaveToXML(objects, corrector);
     pane.LoadUserObjects(objects, corrector);
-    set.ApplyLoadedObjects();
     const std::vector<TBg*>& live = set.UserObjects().Members();
-    EXPECT_EQ(std::count_if(live.begin(), live.end(), [](const TBg* o) { return o->Is(TChartObjectKind::GannLine); }),
+    EXPECT_EQ(std::count_if(live.begin(), live.end(),
+                            [](const TBg* o) { return o->Is(TChartObjectKind::GannLine); }),
               2)
         << "beside the position lines";
 

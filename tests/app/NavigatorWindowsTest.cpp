@@ -2,17 +2,18 @@
 // listed in the Window menu, hidden by closing, and back with their bounds from a saved desktop.
 #include "TerminalFixture.h"
 
+#include "core/ui/WindowFrame.h"
 #include "gridbase/GridFonts.h"
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/ClosedPositionsWindow.h"
-#include "orders/ui/InputAmountByAccountGrFrame.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
 #include "grids/ui/OrderListWindow.h"
 #include "grids/ui/SpreadsheetWindow.h"
 #include "grids/ui/SummaryByOpenPositionWin.h"
 #include "grids/ui/SummaryOpenPositionFrame.h"
+#include "orders/ui/InputAmountByAccountGrFrame.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorTree.h"
 #include "shell/NavigatorWindow.h"
@@ -31,7 +32,8 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
+    ASSERT_TRUE(
+        PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
     if (navigator.Collapsed())
         navigator.SetCollapsed(false);
@@ -60,18 +62,23 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
     }
     // The windows the default desktop does not place open inside the work area beside the
     // navigator, at their own size as far as the area holds it.
+    // Bounds are outer bounds, frames included.
     const QRect area = navigator.screen()->availableGeometry();
-    const QRect beside(navigator.x() + navigator.width(), area.top(),
-                       area.right() + 1 - navigator.x() - navigator.width(), area.height());
+    const QRect navigatorFrame = FrameBounds(navigator);
+    const QRect beside(navigatorFrame.right() + 1, area.top(), area.right() - navigatorFrame.right(),
+                       area.height());
     for (QWidget* window : {static_cast<QWidget*>(composition.ListWindows().Orders()),
                             static_cast<QWidget*>(composition.ListWindows().Accounts()),
                             static_cast<QWidget*>(composition.ListWindows().Summary()),
-                            static_cast<QWidget*>(composition.ListWindows().ClosedPositions())})
-        EXPECT_TRUE(beside.contains(window->geometry()))
-            << window->windowTitle().toStdString() << " at " << window->x() << "," << window->y() << " "
-            << window->width() << "x" << window->height();
-    EXPECT_EQ(composition.ListWindows().Accounts()->size(),
-              QSize(std::min(730, beside.width()), std::min(427, beside.height())));
+                            static_cast<QWidget*>(composition.ListWindows().ClosedPositions())}) {
+        const QRect frame = FrameBounds(*window);
+        EXPECT_TRUE(beside.contains(frame))
+            << window->windowTitle().toStdString() << " at " << frame.x() << "," << frame.y() << " "
+            << frame.width() << "x" << frame.height();
+    }
+    QWidget& accounts = *composition.ListWindows().Accounts();
+    EXPECT_EQ(FrameBounds(accounts).size(),
+              QSize(730, 427).grownBy(FrameMarginsOf(accounts)).boundedTo(beside.size()));
     // The demo's trades: EUR/USD bought on both accounts, USD/JPY sold, and the total.
     TSummaryOpenPositionFrame& summary = *composition.ListWindows().Summary()->Frame();
     ASSERT_TRUE(PumpUntil([&] { return summary.Model()->RowCount() == 3; }, 2000));
@@ -90,7 +97,7 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
         EXPECT_TRUE(listed.contains(window->windowTitle())) << window->windowTitle().toStdString();
 
     QWidget* positions = composition.ListWindows().OpenPositions();
-    positions->setGeometry(600, 300, 700, 280);
+    positions->setGeometry(60, 300, 700, 280);
     positions->close();
     EXPECT_FALSE(positions->isVisible());
     emit tree.itemClicked(windows->child(2), 0); // open positions again, where it was
@@ -99,7 +106,7 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
     positions->setGeometry(250, 50, 400, 200);
     ASSERT_TRUE(DesktopManager().LoadByIndex(0));
     ASSERT_TRUE(PumpUntil([&] { return positions->isVisible(); }, 2000));
-    EXPECT_EQ(positions->geometry(), QRect(600, 300, 700, 280));
+    EXPECT_EQ(positions->geometry(), QRect(60, 300, 700, 280));
 
     // The order dialogs' amount grid shows its selection in the accounts grid's colours.
     composition.ListWindows().Accounts()->Frame()->SetGridColor(0x3366CC);

@@ -11,6 +11,7 @@
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "core/ui/MessageWindows.h"
+#include "core/ui/WindowFrame.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsFrame.h"
 #include "grids/ui/OpenPositionsModel.h"
@@ -24,6 +25,7 @@
 #include "shell/WindowManager.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -41,7 +43,8 @@ protected:
     // Logs in and waits for the default desktop's windows.
     void Begin() {
         StartAndLogInAsDemo(terminal);
-        ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
+        ASSERT_TRUE(PumpUntil(
+            [&] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
         // One account trades, so that one order goes out.
         for (int i = 0; i < AccountContainer().Count(); ++i)
             AccountContainer().Items(i).SetSelected(AccountContainer().Items(i).acct_id == "5001");
@@ -140,13 +143,22 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = tree.topLevelItem(i);
         const QRect label = tree.visualRect(tree.indexFromItem(item));
-        EXPECT_GE(label.width(), tree.fontMetrics().horizontalAdvance(item->text(0))) << item->text(0).toStdString();
+        EXPECT_GE(label.width(), tree.fontMetrics().horizontalAdvance(item->text(0)))
+            << item->text(0).toStdString();
         EXPECT_LT(label.right(), tree.viewport()->width()) << item->text(0).toStdString();
     }
-    const int besideNavigator = navigator.geometry().right() + 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{windows.Spreadsheet(), windows.Messages()})
-        EXPECT_GE(w->geometry().left(), besideNavigator) << w->objectName().toStdString();
-    EXPECT_EQ(windows.OpenPositions()->geometry().right(), 1595) << "the layout keeps its right edge";
+    // The layout is drawn in outer bounds for a 1,600-pixel screen: the windows beside the navigator
+    // make the room it grew by, and on the narrower test screen a window that does not fit is moved
+    // until its title bar lies inside the work area.
+    EXPECT_GE(FrameBounds(*windows.Spreadsheet()).left(), FrameBounds(navigator).right() + 1);
+    const QRect area = navigator.screen()->availableGeometry();
+    for (QWidget* w : std::initializer_list<QWidget*>{windows.Spreadsheet(), windows.OpenPositions(),
+                                                      windows.Messages()}) {
+        const QRect frame = FrameBounds(*w);
+        const QRect titleBar(frame.topLeft(),
+                             QSize(std::min(frame.width(), area.width()), FrameMarginsOf(*w).top() + 1));
+        EXPECT_TRUE(area.contains(titleBar)) << w->objectName().toStdString();
+    }
     Shot(windows.Spreadsheet(), "desktop-spreadsheet");
 
     TOpenPositionsFrame& positions = *windows.OpenPositions()->Frame();

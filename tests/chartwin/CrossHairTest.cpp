@@ -123,17 +123,20 @@ TEST_F(CrossHairTest, TheLineShowsInTheCrossColourOverTheBackgroundAndGuardsItsS
     int row = 61;
     while (!plain(panes[0], {20, row}) || !plain(panes[2], {20, row}))
         ++row;
-    ASSERT_TRUE(plain(panes[0], {250, 10}) && plain(panes[2], {250, 10}));
+    int high = 5; // a row near the top where the vertical line crosses plain background
+    while (!plain(panes[0], {250, high}) || !plain(panes[2], {250, high}))
+        ++high;
+    ASSERT_LT(high, 60);
     Hover(panes[0], {250, row});
     ASSERT_NE(background, CrossColor);
-    EXPECT_EQ(Pixel(panes[0], {250, 10}), CrossColor);
-    EXPECT_EQ(Pixel(panes[2], {250, 10}), CrossColor) << "the vertical line in another pane";
+    EXPECT_EQ(Pixel(panes[0], {250, high}), CrossColor);
+    EXPECT_EQ(Pixel(panes[2], {250, high}), CrossColor) << "the vertical line in another pane";
     EXPECT_EQ(Pixel(panes[0], {20, row}), CrossColor) << "the horizontal line";
     EXPECT_EQ(Pixel(panes[2], {20, row}), background);
 
     TcrossDescriptor& cross = panes[0]->CrossHair();
     cross.DrawLines(); // drawing twice draws once: xor would take it away again
-    EXPECT_EQ(Pixel(panes[0], {250, 10}), CrossColor);
+    EXPECT_EQ(Pixel(panes[0], {250, high}), CrossColor);
     cross.EraseLines();
     const QImage erased = Shown(panes[0]);
     cross.EraseLines();
@@ -142,7 +145,7 @@ TEST_F(CrossHairTest, TheLineShowsInTheCrossColourOverTheBackgroundAndGuardsItsS
 
     // A move takes the lines along: the old column is clean again.
     Send(panes[0]->ChartArea(), QEvent::MouseMove, {400, row});
-    EXPECT_EQ(Pixel(panes[0], {250, 10}), background);
+    EXPECT_EQ(Pixel(panes[0], {250, high}), background);
     EXPECT_EQ(Pixel(panes[0], {400, 10}), CrossColor);
 }
 

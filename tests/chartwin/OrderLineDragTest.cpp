@@ -120,7 +120,8 @@ TEST(OrderLineDrop, AnEntryOrderDroppedHigherOpensTheChangeDialogAtTheDroppedPri
     const int row = model.PriceAxis().ValueToPixel(1.1800);
     mouse.OnMouseDown(mousebutton::Left, keystate::LeftHeld, 300, row);
     ASSERT_NE(mouse.OrderDragLine(), nullptr) << "the press starts the order's drag";
-    mouse.PaneMoveHandler(keystate::LeftHeld, 300, row - 60);
+    // Up, staying below the market's ask of 1.2002.
+    mouse.PaneMoveHandler(keystate::LeftHeld, 300, row - 30);
     const auto* drag = static_cast<const TOrtLine_mo*>(mouse.OrderDragLine());
     const double dropped = drag->Price;
     // Up into the top edge, above the market where a buy limit cannot go: the line keeps the
@@ -131,7 +132,7 @@ TEST(OrderLineDrop, AnEntryOrderDroppedHigherOpensTheChangeDialogAtTheDroppedPri
     std::string shown;
     test::RunModal(
         [&] {
-            mouse.OnMouseUp(mousebutton::Left, 0, 300, row - 60);
+            mouse.OnMouseUp(mousebutton::Left, 0, 300, row - 30);
             return 0;
         },
         [&](QDialog* dialog) {

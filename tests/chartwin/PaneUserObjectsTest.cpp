@@ -40,6 +40,10 @@ void FeedBars(TGraphBase_Window& window) {
     window.WMChartUpdate(chartflag::NewRates);
 }
 
+pugi::xml_node PaneUserObjects(pugi::xml_node window) {
+    return window.child("FrameList").child("Frames").child("Frame0").child("grRrame").child("UserObjects");
+}
+
 double AxisTimeOf(TGraphBase_Window& window, int bar) {
     return window.ChartModel()->CandleView()->GetCandle(bar)->AxisTime;
 }
@@ -151,6 +155,28 @@ TEST_F(PaneUserObjectsTest, ATrendLineAndACommentComeBackAndTradeLinesStayOut) {
                                             .child("Frame0").child("grRrame").child("UserObjects");
     EXPECT_EQ(std::string(objectsAgain.child("PolyLine").attribute("InstrumentId").value()), "1");
     EXPECT_TRUE(objectsAgain.child("PlainText"));
+}
+
+// A rebuilt chart whose bars the program already holds has its data before its panes read
+// their objects (another interval of a chart shown earlier): the objects still come onto it.
+TEST_F(PaneUserObjectsTest, ObjectsReadAfterTheDataHasLoadedComeOntoTheChart) {
+    pugi::xml_document doc;
+    const pugi::xml_node node = SaveChart(doc.append_child("WindowsList"));
+    TGraphBase_Window loaded;
+    loaded.InitChart(1, 1, TQuoteSide::Bid, 0);
+    FeedBars(loaded);
+    TGrFrame& pane = *loaded.Body()->GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    const int before = set.UserObjects().Count();
+    pane.LoadUserObjects(PaneUserObjects(node), loaded.ChartModel()->Corrector());
+    EXPECT_EQ(set.LoadedObjects().Count(), 0);
+    ASSERT_EQ(set.UserObjects().Count(), before + 2);
+    TPolyLine* trend = nullptr;
+    for (TBg* object : set.UserObjects().Members())
+        if (auto* p = dynamic_cast<TPolyLine*>(object))
+            trend = p;
+    ASSERT_NE(trend, nullptr);
+    EXPECT_NEAR(trend->Vertices[1].x, AxisTimeOf(loaded, 20), 1e-9) << "on the chart's own axis";
 }
 
 TEST_F(PaneUserObjectsTest, ADamagedObjectIsSkippedAndTheRestLoad) {

@@ -136,6 +136,38 @@ TEST_F(FrameFixture, PressTogglesExpansionAndReportsTheButton) {
     EXPECT_EQ(buttons, (std::vector{TMouseButton::mbLeft, TMouseButton::mbLeft, TMouseButton::mbRight}));
 }
 
+// Servers › a server was clicked (its editor opened and was cancelled); a click on another
+// node's expand button then only opens or closes that node.
+TEST_F(FrameFixture, AnExpandButtonOnlyOpensOrClosesItsNode) {
+    TNamedObject server("Demo"), properties("Properties"), child("Colours");
+    int serverClicks = 0, serverPresses = 0, propertiesClicks = 0;
+    server.OnClick = [&](ITreeBrowserView&) { ++serverClicks; };
+    server.OnMouseDown = [&](ITreeBrowserView&, TMouseButton, int, int, TShiftState) { ++serverPresses; };
+    properties.OnClick = [&](ITreeBrowserView&) { ++propertiesClicks; };
+    TTreeNode* s = server.AddToTree(*tree, nullptr);
+    TTreeNode* p = properties.AddToTree(*tree, nullptr);
+    child.AddToTree(*tree, p);
+    ClickAt(tree, CenterOf(tree, s));
+    ASSERT_EQ(serverClicks, 1);
+
+    const QRect item = tree->visualRect(tree->IndexOf(p));
+    const QPoint button(item.left() - tree->indentation() / 2, item.center().y());
+    for (const bool expanded : {true, false}) {
+        ClickAt(tree, button);
+        EXPECT_EQ(tree->isExpanded(tree->IndexOf(p)), expanded);
+    }
+    EXPECT_EQ(serverClicks, 1) << "the server's editor does not open again";
+    EXPECT_EQ(serverPresses, 1);
+    EXPECT_EQ(propertiesClicks, 0);
+    EXPECT_EQ(tree->Selected(), s);
+
+    ClickAt(tree, CenterOf(tree, p)); // the node itself: chosen, opened and clicked
+    EXPECT_EQ(tree->Selected(), p);
+    EXPECT_TRUE(tree->isExpanded(tree->IndexOf(p)));
+    EXPECT_EQ(propertiesClicks, 1);
+    EXPECT_EQ(serverClicks, 1);
+}
+
 TEST_F(FrameFixture, LeavingANodeCanBeVetoed) {
     TNamedObject a("A"), b("B");
     std::vector<std::string> events;

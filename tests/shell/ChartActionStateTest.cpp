@@ -117,20 +117,20 @@ TEST_F(ChartActionStateTest, TheToolbarMenuHidesAToolbarAndTheChartKeepsItHidden
     EXPECT_NE(navigator->Collapsed(), collapsed);
 }
 
-TEST_F(ChartActionStateTest, AutoHideIsCheckedWhileTheNavigatorStaysAndSwitchesTheOption) {
+TEST_F(ChartActionStateTest, AutoHideIsCheckedWhileTheNavigatorHidesItselfAndSwitchesTheOption) {
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
     const bool saved = options->GetBool("AutoHideLeftWindow");
     options->SetBool("AutoHideLeftWindow", false);
     navigator->UpdateActions();
-    EXPECT_TRUE(Checked("Action_AutoHideTBItem"));
-    EXPECT_TRUE(Checked("AutoHideTBItem"));
+    EXPECT_FALSE(Checked("Action_AutoHideTBItem")) << "shown as General properties shows the option";
+    EXPECT_FALSE(Checked("AutoHideTBItem"));
     navigator->ActionByName("AutoHideTBItem")->trigger();
     EXPECT_TRUE(options->GetBool("AutoHideLeftWindow"));
-    EXPECT_FALSE(Checked("Action_AutoHideTBItem"));
-    EXPECT_FALSE(Checked("AutoHideTBItem"));
+    EXPECT_TRUE(Checked("Action_AutoHideTBItem"));
+    EXPECT_TRUE(Checked("AutoHideTBItem"));
     navigator->ActionByName("Action_AutoHideTBItem")->trigger();
     EXPECT_FALSE(options->GetBool("AutoHideLeftWindow"));
-    EXPECT_TRUE(Checked("AutoHideTBItem"));
+    EXPECT_FALSE(Checked("AutoHideTBItem"));
     options->SetBool("AutoHideLeftWindow", saved);
 }
 

@@ -71,8 +71,8 @@ TEST_F(DesktopWindows, SavedWindowNodesKeepTheirOrderAndComeBackWhereTheyWere) {
         TListWindow orders("TOrderListWindow");
         TListWindow accounts("TAccountInformationWindow");
         orders.SetWindowCaption("Orders");
-        orders.setGeometry(300, 120, 500, 260);
-        accounts.setGeometry(820, 140, 400, 300);
+        orders.SetBounds({300, 120, 400, 260});
+        accounts.SetBounds({380, 140, 400, 300});
         orders.show();
         accounts.show();
         WindowManager().RegisterWindow(&orders);
@@ -115,17 +115,17 @@ TEST_F(DesktopWindows, SavedWindowNodesKeepTheirOrderAndComeBackWhereTheyWere) {
     WindowManager().LoadDesktop(file_);
     ProcessPosted();
     EXPECT_TRUE(orders.isVisible());
-    EXPECT_EQ(orders.Bounds(), (TWinRect{300, 120, 500, 260}));
+    EXPECT_EQ(orders.Bounds(), (TWinRect{300, 120, 400, 260}));
     EXPECT_TRUE(WindowManager().IsRegistered(&orders));
     EXPECT_FALSE(accounts.isVisible());
     EXPECT_FALSE(WindowManager().IsRegistered(&accounts));
-    EXPECT_EQ(accounts.Bounds(), (TWinRect{820, 140, 400, 300})) << "placement applied while hidden";
+    EXPECT_EQ(accounts.Bounds(), (TWinRect{380, 140, 400, 300})) << "placement applied while hidden";
     EXPECT_TRUE(orders.PlacedFromDesktop());
 }
 
 TEST_F(DesktopWindows, BoundsOfTheDesktopReachTheRegistryInTheirOrder) {
     TListWindow orders("TOrderListWindow");
-    orders.setGeometry(310, 130, 510, 270);
+    orders.SetBounds({310, 130, 410, 270});
     orders.show();
     WindowManager().RegisterWindow(&orders);
     ASSERT_TRUE(WindowManager().SaveDesktop(file_));
@@ -136,7 +136,7 @@ TEST_F(DesktopWindows, BoundsOfTheDesktopReachTheRegistryInTheirOrder) {
     EXPECT_EQ(registry.ReadInteger("Left"), 310);
 
     TListWindow again("TOrderListWindow2");
-    again.setGeometry(0, 0, 100, 100);
+    again.SetBounds({0, 0, 100, 100});
     TRegistry writer;
     writer.OpenKey("\\Software\\Morvex\\Korvane\\WindowsSettings\\TOrderListWindow2", true);
     writer.WriteInteger("Left", 77);

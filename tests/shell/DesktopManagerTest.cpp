@@ -154,7 +154,7 @@ TEST_F(TrashedDesktops, SaveLoadAndDeleteGoThroughTheWindowManagerAndListeners) 
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"save -1"}));
 
     test::TListWindow orders("TOrderListWindow");
-    orders.setGeometry(400, 100, 300, 200);
+    orders.SetBounds({400, 100, 300, 200});
     orders.show();
     WindowManager().RegisterWindow(&orders);
     ASSERT_TRUE(m.SaveAs("Trading"));
@@ -163,7 +163,7 @@ TEST_F(TrashedDesktops, SaveLoadAndDeleteGoThroughTheWindowManagerAndListeners) 
     EXPECT_EQ(m.CurrentIndex(), 1);
 
     listener.calls.clear();
-    orders.setGeometry(0, 0, 100, 100);
+    orders.SetBounds({0, 0, 100, 100});
     ASSERT_TRUE(m.LoadByIndex(0));
     test::ProcessPosted();
     EXPECT_EQ(m.Current(), "Trading");

@@ -10,13 +10,13 @@
 #include "core/UrlOpener.h"
 #include "market/MarketFixture.h"
 #include "market/ReportContainer.h"
+#include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
-#include "shell/NetworkDiagnostics.h"
-#include "server/ServerList.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/NetworkDiagnostics.h"
 #include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
 #include "shell/TrayItemList.h"
@@ -236,7 +236,8 @@ TEST_F(HiddenItems, DesktopFilesAreSavedOpenedAndListedAmongTheRecentTemplates) 
     for (QAction* a : tray.actions())
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     TListWindow orders("TOrderListWindow");
-    orders.setGeometry(400, 120, 500, 250);
+    // Desktop files hold outer bounds, frame included, inside the 800-pixel test screen.
+    orders.SetBounds(TWinRect{100, 120, 500, 250});
     orders.show();
     WindowManager().RegisterWindow(&orders);
     const std::string folder = MakeTempDir();
@@ -250,7 +251,7 @@ TEST_F(HiddenItems, DesktopFilesAreSavedOpenedAndListedAmongTheRecentTemplates) 
     ChooseFile(Item("openTBItem"), morning);
     ProcessPosted();
     EXPECT_TRUE(orders.isVisible());
-    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
+    EXPECT_EQ(orders.Bounds(), (TWinRect{100, 120, 500, 250}));
 
     // A file that is gone leaves the list when chosen; an opened one comes to its top.
     const std::string gone = folder + "Gone.xml";
@@ -264,7 +265,7 @@ TEST_F(HiddenItems, DesktopFilesAreSavedOpenedAndListedAmongTheRecentTemplates) 
     options->MRUFilesList() = {gone, morning};
     orders.setGeometry(10, 10, 300, 200);
     RecentTemplates()[1]->trigger();
-    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
+    EXPECT_EQ(orders.Bounds(), (TWinRect{100, 120, 500, 250}));
     EXPECT_EQ(options->MRUFilesList(), (std::vector<std::string>{morning, gone}));
     EXPECT_TRUE(boxes.empty());
 

@@ -3,14 +3,15 @@
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/XMLUtils.h"
+#include "core/ui/WindowFrame.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/TicCandleStorage.h"
 #include "platform/InternetState.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
-#include "shell/NavigatorAutoHide.h"
 #include "shell/LoginProcedure.h"
+#include "shell/NavigatorAutoHide.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
@@ -21,6 +22,8 @@
 #include "support/SoundLog.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -79,7 +82,7 @@ TEST(Navigator, CollapsingRemembersTheWidthOnlyOfAWideNavigator) {
 TEST(Navigator, DesktopNodeRoundTripAndDefaults) {
     TLeftToolWindow navigator;
     navigator.SetCollapsed(false);
-    navigator.setGeometry(0, 10, 260, 600);
+    PlaceFrame(navigator, {0, 10, 260, 600});
     pugi::xml_document doc;
     pugi::xml_node list = doc.append_child("WindowsList");
     navigator.SaveNavigatorPlacement(list);
@@ -102,6 +105,44 @@ TEST(Navigator, DesktopNodeRoundTripAndDefaults) {
     navigator.LoadNavigatorPlacement(other.first_child());
     EXPECT_EQ(navigator.Saved().Width, 300) << "without all four bounds nothing changes";
     EXPECT_EQ(navigator.PreviousWidth(), 300) << "PreviousWidth is read only with the bounds";
+}
+
+// The desktop holds the navigator's outer bounds; placing it by them and saving it again gives
+// the same bounds, however many times the trader logs out and in.
+TEST(Navigator, SavedBoundsComeBackUnchangedThroughEveryLoadAndSave) {
+    CreateDesktopManager();
+    TLeftToolWindow navigator;
+    navigator.show();
+    pugi::xml_document doc;
+    doc.load_string(R"(<Window expandAfterFirstShow="1" Top="0" Left="0" Height="700" Width="300"/>)");
+    pugi::xml_node node = doc.first_child();
+    for (int round = 0; round < 3; ++round) {
+        navigator.LoadNavigatorPlacement(node);
+        navigator.DesktopLoaded();
+        pugi::xml_document saved;
+        navigator.SaveNavigatorPlacement(saved.append_child("WindowsList"));
+        const pugi::xml_node again = saved.first_child().child("Window");
+        EXPECT_EQ(again.attribute("Top").as_int(), 0) << "round " << round;
+        EXPECT_EQ(again.attribute("Left").as_int(), 0);
+        EXPECT_EQ(again.attribute("Width").as_int(), 300);
+        EXPECT_EQ(again.attribute("Height").as_int(), 700);
+        EXPECT_EQ(navigator.frameGeometry().topLeft(), QPoint(0, 0)) << "its title bar on the screen";
+        doc.reset(saved);
+        node = doc.first_child().child("Window");
+    }
+}
+
+TEST(Navigator, AltWithTheFirstLetterOpensEachMenu) {
+    TLeftToolWindow navigator;
+    const std::pair<const char*, Qt::Key> menus[] = {{"FileMenu", Qt::Key_F},
+                                                     {"ToolsMenu", Qt::Key_T},
+                                                     {"WindowMenu", Qt::Key_W},
+                                                     {"HelpMenu", Qt::Key_H}};
+    for (const auto& [name, key] : menus) {
+        const QMenu* menu = navigator.findChild<QMenu*>(name);
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_EQ(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | key)) << name;
+    }
 }
 
 TEST(Navigator, ADesktopSavedWhileAutoHiddenHidesItAgainAtItsFirstShow) {
@@ -267,7 +308,7 @@ TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNo
     };
     TLeftToolWindow navigator(hooks);
     test::TListWindow orders("TOrderListWindow");
-    orders.setGeometry(400, 120, 500, 250);
+    orders.SetBounds({300, 120, 400, 250});
     orders.show();
     WindowManager().RegisterWindow(&orders);
     ASSERT_TRUE(WindowManager().SaveDesktop(TDesktopManager::DefaultDesktopFile()));
@@ -277,7 +318,7 @@ TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNo
     ASSERT_TRUE(ShellFlags().LoggedIn);
     test::ProcessPosted();
     EXPECT_TRUE(orders.isVisible()) << "no current desktop: the default one is loaded";
-    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
+    EXPECT_EQ(orders.Bounds(), (TWinRect{300, 120, 400, 250}));
     EXPECT_TRUE(navigator.DesktopReady());
     EXPECT_EQ(navigator.windowTitle(), "KO Navigator - 127.0.0.1");
     EXPECT_TRUE(navigator.ActionByName("LogoutAction")->isEnabled());

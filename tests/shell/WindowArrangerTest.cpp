@@ -83,13 +83,13 @@ TEST(WindowArranger, ManagerLeavesMinimisedAndWebToolsWindowsWhereTheyAre) {
     minimised.setWindowState(Qt::WindowMinimized);
     manager.SetArrangeScreensProvider([] {
         TArrangeScreens screens;
-        screens.WorkAreas = {{0, 0, 1210, 700}};
+        screens.WorkAreas = {{0, 0, 610, 700}}; // within the test screen: placing keeps windows on it
         screens.WorkAreaLeft = 210;
         return screens;
     });
     manager.Arrange(TArrangeLayout::Columns, TMonitorMode::OwnMonitor);
-    EXPECT_EQ(a.Bounds(), (TWinRect{210, 0, 1000, 350}));
-    EXPECT_EQ(b.Bounds(), (TWinRect{210, 350, 1000, 350}));
+    EXPECT_EQ(a.Bounds(), (TWinRect{210, 0, 400, 350}));
+    EXPECT_EQ(b.Bounds(), (TWinRect{210, 350, 400, 350}));
     EXPECT_EQ(web.Bounds(), (TWinRect{300, 300, 150, 120}));
     EXPECT_EQ(minimised.Bounds(), (TWinRect{300, 300, 150, 120}));
     manager.Reset();

@@ -150,6 +150,20 @@ TEST_F(TradingTest, TradeOfAnUnknownPairChangesNothingAndFlagsNoWindow) {
 TEST_F(TradingTest, ClosedTradeMovesToTheClosedListAndUnknownOnesOnlySound) {
     Batch(NewTrade());
     activity->lines.clear();
+    // A partial close updates the amount and carries its close rate: the closed lots are noted,
+    // the trade stays open. An update without a close rate is no close.
+    Batch("<trade act=\"U\" trade_id=\"T77\" ccy1=\"EUR\" ccy2=\"USD\" amount=\"80000\"/>");
+    EXPECT_TRUE(activity->lines.empty());
+    Batch(
+        "<trade act=\"U\" trade_id=\"T77\" ccy1=\"EUR\" ccy2=\"USD\" amount=\"20000\" close_rate=\"1.2050\" "
+        "close_time=\"1772618400000\"/>");
+    EXPECT_EQ(activity->lines,
+              (std::vector<std::string>{"Close position EUR/USD Price: 1.2050 id: 77 Lot: " + Dec("0.6")}));
+    ASSERT_NE(OpenPositionContainer().FindById("T77"), nullptr);
+    EXPECT_EQ(ClosedPositionContainer().FindById("T77"), nullptr)
+        << "the closed list keeps the whole trade's close";
+    Batch("<trade act=\"U\" trade_id=\"T77\" ccy1=\"EUR\" ccy2=\"USD\" amount=\"100000\"/>");
+    activity->lines.clear();
     Batch("<trade act=\"D\" trade_id=\"T77\" close_rate=\"1.2100\" close_time=\"1772618500000\"/>");
     EXPECT_EQ(OpenPositionContainer().FindById("T77"), nullptr);
     EXPECT_EQ(activity->lines,

@@ -294,6 +294,9 @@ Reply CloseTrade(ServerState& state, const httplib::Request& req) {
         for (const char* name : {"acct_id", "ccy1", "ccy2"})
             trade.append_attribute(name) = kept.attribute(name).value();
         trade.append_attribute("amount") = rest.c_str();
+        // The part closed, at its rate: the terminal notes it as a close.
+        trade.append_attribute("close_rate") = rate.c_str();
+        trade.append_attribute("close_time") = now;
         state.Remember(trade);
         for (const auto& [id, condType] : OrdersLinkedTo(state, "trade_id", tradeId)) {
             auto order = Queue(state, "order");

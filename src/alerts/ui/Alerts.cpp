@@ -4,6 +4,7 @@
 #include "alerts/ui/AlertPropertiesEditor.h"
 #include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
@@ -178,6 +179,11 @@ void TAlerts::DeleteClick() {
     Refresh();
     const int count = list_->topLevelItemCount();
     SelectLine(line < count ? line : count - 1);
+}
+
+void TAlerts::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnOwner(*this);
 }
 
 bool ShowPriceAlertsWindow(TalertList& alerts, QWidget* parent) {

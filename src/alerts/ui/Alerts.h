@@ -34,6 +34,9 @@ public:
     // The copy shown on that line.
     const Talert& LineAlert(int line) const { return copies_.at(static_cast<size_t>(line)); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Localize();
     int SelectedLine() const;

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QStandardItemModel>
 
+#include <utility>
+
 namespace korvane {
 
 namespace {
@@ -203,46 +205,74 @@ void TBrowserTreeView::CurrentChanged(const QModelIndex& current) {
     Finish();
 }
 
-void TBrowserTreeView::PressOn(QMouseEvent* e, TShiftState extra) {
+TBrowserTreeView::THit TBrowserTreeView::HitAt(QPoint pos, QModelIndex& index) const {
+    index = indexAt(pos);
+    if (!index.isValid())
+        return THit::Nowhere;
+    // The node's expand button sits in the last indentation step before its picture and caption.
+    const QRect item = visualRect(index);
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    const int before = leftToRight ? item.left() - pos.x() : pos.x() - item.right();
+    if (before <= 0)
+        return THit::Item;
+    return before <= indentation() && model_->hasChildren(index) ? THit::Button : THit::Nowhere;
+}
+
+void TBrowserTreeView::Toggle(const QModelIndex& index) {
+    if (isExpanded(index))
+        collapse(index);
+    else if (model_->hasChildren(index))
+        expand(index);
+}
+
+bool TBrowserTreeView::PressOn(QMouseEvent* e, TShiftState extra) {
     const QPoint pos = e->position().toPoint();
-    if (!indexAt(pos).isValid()) {
-        pressedOffNodes_ = true;
-        return;
+    QModelIndex hit;
+    const THit where = HitAt(pos, hit);
+    pressedNode_ = QPersistentModelIndex();
+    pressedOffNodes_ = where != THit::Item;
+    if (where == THit::Button) {
+        // An expand button only opens or closes its node: the node is not chosen.
+        Toggle(hit);
+        return false;
     }
-    const QModelIndex selected = currentIndex();
-    if (selected.isValid()) {
-        if (isExpanded(selected))
-            collapse(selected);
-        else if (model_->hasChildren(selected))
-            expand(selected);
-    }
-    pressedOffNodes_ = false;
-    if (TTreeBrowserObject* obj = ObjectAt(selected))
+    // The press chose the node unless the node being left kept the selection.
+    if (where == THit::Nowhere || currentIndex() != hit)
+        return false;
+    pressedNode_ = hit;
+    Toggle(hit);
+    if (TTreeBrowserObject* obj = ObjectAt(hit))
         obj->DoMouseDown(*this, ButtonOf(e), pos.y(), pos.x(), ShiftOf(e) | extra);
+    return true;
 }
 
 void TBrowserTreeView::mousePressEvent(QMouseEvent* e) {
-    QTreeView::mousePressEvent(e); // moves the selection first
+    QModelIndex hit;
+    if (HitAt(e->position().toPoint(), hit) != THit::Button)
+        QTreeView::mousePressEvent(e); // moves the selection first
     PressOn(e, 0);
     Finish();
 }
 
 void TBrowserTreeView::mouseReleaseEvent(QMouseEvent* e) {
     QTreeView::mouseReleaseEvent(e);
-    pressedOffNodes_ = !indexAt(e->position().toPoint()).isValid();
+    QModelIndex hit;
+    const QModelIndex pressed = std::exchange(pressedNode_, QPersistentModelIndex());
+    pressedOffNodes_ = HitAt(e->position().toPoint(), hit) != THit::Item;
     Finish();
     if (e->button() != Qt::LeftButton)
         return;
-    // The click: the press already toggled the node's expansion, so it is not toggled twice.
-    if (TTreeBrowserObject* obj = ObjectAt(currentIndex()); obj && !pressedOffNodes_)
+    // The click belongs to the node the press chose, released on that node; the press already
+    // toggled its expansion, so it is not toggled twice.
+    if (TTreeBrowserObject* obj = ObjectAt(pressed); obj && hit == pressed && !pressedOffNodes_)
         obj->DoClick(*this);
     Finish();
 }
 
 void TBrowserTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
-    PressOn(e, shift::Double);
+    const bool onNode = PressOn(e, shift::Double);
     Finish();
-    if (TTreeBrowserObject* obj = ObjectAt(currentIndex()))
+    if (TTreeBrowserObject* obj = onNode ? ObjectAt(pressedNode_) : nullptr)
         obj->DoDblClick(*this);
     Finish();
 }

@@ -45,13 +45,20 @@ private:
     TTreeNode* NodeAt(const QModelIndex& index) const;
     bool AllowChange(const QModelIndex& from, const QModelIndex& to);
     void CurrentChanged(const QModelIndex& current);
-    void PressOn(QMouseEvent* e, TShiftState extra);
+    enum class THit { Nowhere, Button, Item };
+    // What lies under the mouse: a node's expand button, the node itself, or neither.
+    THit HitAt(QPoint pos, QModelIndex& index) const;
+    void Toggle(const QModelIndex& index);
+    // A press on a node chooses it, toggles it and reports the press to it (true); a press on an
+    // expand button only toggles that node.
+    bool PressOn(QMouseEvent* e, TShiftState extra);
     void Finish();
 
     class TSelectionModel;
     QStandardItemModel* model_;
     std::vector<QIcon> images_;
     bool pressedOffNodes_ = false;
+    QPersistentModelIndex pressedNode_; // the node the last press chose
 };
 
 } // namespace korvane

@@ -1,12 +1,18 @@
 #include "core/ui/LayoutDialog.h"
 
 #include "core/Dictionary.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/Layout.h"
 #include "core/ui/QtText.h"
 
 namespace korvane {
 
 TLayoutDialog::TLayoutDialog(QWidget* owner) : QDialog(owner) {}
+
+void TLayoutDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnOwner(*this);
+}
 
 void TLayoutDialog::reject() {
     done(mrCancel);

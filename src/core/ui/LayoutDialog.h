@@ -38,6 +38,7 @@ public:
     void reject() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // After building the layouts: one pass, then every control's size is its preferred size;
     // from then on resizes of the dialog go to the top layout.
     void FinishLayout(Tlayout* top);

@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "core/VarParser.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/QtText.h"
 #include "settings/ProgramOptions.h"
 
@@ -187,6 +188,11 @@ bool TIndOwarning::eventFilter(QObject* watched, QEvent* event) {
     if (watched == label_ && event->type() == QEvent::MouseButtonRelease)
         IndOCheckBox_->toggle();
     return QDialog::eventFilter(watched, event);
+}
+
+void TIndOwarning::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnOwner(*this);
 }
 
 void TIndOwarning::done(int result) {
