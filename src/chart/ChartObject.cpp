@@ -62,7 +62,7 @@ void TBg::AttachComment(TBg* comment, bool owned) {
     comment_ = comment;
     ownsComment_ = owned && comment;
     if (comment_) {
-        comment_->commentOwner_ = this;
+        comment_->Extras().CommentOwner = this;
         comment_->SetCorrector(provider_);
     }
 }

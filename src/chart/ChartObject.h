@@ -223,7 +223,7 @@ public:
     IObjectGroup* OwnerGroup() const { return ownerGroup_; }
     void SetOwnerGroup(IObjectGroup* group) { ownerGroup_ = group; }
     // For a comment: the object it comments.
-    TBg* CommentOwner() const { return commentOwner_; }
+    TBg* CommentOwner() const { return extras_ ? extras_->CommentOwner : nullptr; }
     // Made on first use: most objects never lend their depots.
     TPenDepot& PenDepot() { return Extras().Pen; }
     TBrushDepot& BrushDepot() { return Extras().Brush; }
@@ -267,6 +267,7 @@ private:
         TPenDepot Pen;
         TBrushDepot Brush;
         std::string CommentKey;
+        TBg* CommentOwner = nullptr;
     };
     TExtras& Extras();
 
@@ -278,7 +279,6 @@ private:
     TGridDescriptor* timeAxis_;
     TVGridDescr* priceAxis_;
     IObjectGroup* ownerGroup_ = nullptr;
-    TBg* commentOwner_ = nullptr;
     std::unique_ptr<TExtras> extras_;
 };
 

@@ -301,6 +301,10 @@ private:
     QWidget* rightPaint_; // a TPriceScale
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
+    // The price scale's background and grid labels, and what they were drawn from: a rate that
+    // moves no label repaints only the boxes over them.
+    QImage scaleBase_;
+    std::string scaleBaseKey_;
     TPaneObjectLayer objectLayer_;
     TDrawnOffRangeLabels drawnOffRange_{false}, tradeOffRange_{true};
     std::unique_ptr<TPaneOverlays> overlays_;

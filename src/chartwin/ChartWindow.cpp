@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace korvane {
@@ -412,8 +413,14 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
         SetWindowCaption(caption);
     }
     tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
-    if (const QString tab = QString::fromStdString(tabCaption_); pageControl_->tabText(0) != tab)
-        pageControl_->setTabText(0, tab);
+    if (const QString tab = QString::fromStdString(tabCaption_); pageControl_->tabText(0) != tab) {
+        // The tab widget lays out and repaints the whole window on a new tab text; with the tabs
+        // hidden the bar keeps the text for when they show (showing lays the bar out again).
+        if (pageControl_->tabBar()->isHidden())
+            pageControl_->tabBar()->setTabText(0, tab);
+        else
+            pageControl_->setTabText(0, tab);
+    }
     body_->PrintHeader = caption;
     FillRateBoxes();
     body_->ApplyUpdateFlags(flags);

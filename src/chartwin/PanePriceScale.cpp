@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace korvane {
 
@@ -215,31 +217,49 @@ int PriceScaleWidthForLabels(const TGrFrame& pane) {
 void TGrFrame::PaintPriceScale(bool print, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
-    if (scaleBuffer_.size() != QSize(width, height))
-        scaleBuffer_ = QImage(width, height, QImage::Format_RGB32);
-    QPainter painter(&scaleBuffer_);
-    TQtCanvas canvas(painter);
     TBrush brush;
     brush.Color = GetChartColor(ChartColorSlot::RulesBackground);
-    canvas.SetBrush(brush);
     TPen pen;
     pen.Color = GetChartColor(ChartColorSlot::RulesForeground);
-    canvas.SetPen(pen);
     TFontDesc font = GetChartFont(RulesFont);
     if (print && PrintMode() == 1)
         font.Color = clBlack;
-    canvas.SetFont(font);
-    canvas.FillRect({0, 0, width, height});
-    canvas.MoveTo(0, 0);
-    canvas.LineTo(0, height);
     TGraphicsSet* set = FirstGraphicsSet();
-    if ((Kind() & 0xFFFF) == panekind::TradingSystem || !set || !set->PriceAxis().RangeSet())
-        return;
-    for (const TPaneGridItem& item : grid_) {
-        const bool tick = item.Major ? item.MajorTick : item.MinorTick;
-        if (tick && item.ShowLabel)
-            canvas.TextOut(2, item.Row - textHalf_, item.Label);
+    const bool labels = (Kind() & 0xFFFF) != panekind::TradingSystem && set && set->PriceAxis().RangeSet();
+    std::string key = std::to_string(width) + ',' + std::to_string(height) + ',' +
+                      std::to_string(brush.Color) + ',' + std::to_string(pen.Color) + ',' + font.Name + ',' +
+                      std::to_string(font.Size) + std::to_string(font.Bold) + std::to_string(font.Italic) +
+                      std::to_string(font.Underline) + std::to_string(font.StrikeOut) + ',' +
+                      std::to_string(font.Color) + ',' + std::to_string(font.Charset);
+    if (labels)
+        for (const TPaneGridItem& item : grid_)
+            if ((item.Major ? item.MajorTick : item.MinorTick) && item.ShowLabel)
+                key += '|' + std::to_string(item.Row - textHalf_) + ':' + item.Label;
+    if (key != scaleBaseKey_ || scaleBase_.size() != QSize(width, height)) {
+        scaleBase_ = QImage(width, height, QImage::Format_RGB32);
+        QPainter painter(&scaleBase_);
+        TQtCanvas canvas(painter);
+        canvas.SetBrush(brush);
+        canvas.SetPen(pen);
+        canvas.SetFont(font);
+        canvas.FillRect({0, 0, width, height});
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(0, height);
+        for (const TPaneGridItem& item : grid_)
+            if (labels && (item.Major ? item.MajorTick : item.MinorTick) && item.ShowLabel)
+                canvas.TextOut(2, item.Row - textHalf_, item.Label);
+        scaleBaseKey_ = std::move(key);
     }
+    if (scaleBuffer_.size() != scaleBase_.size())
+        scaleBuffer_ = QImage(width, height, QImage::Format_RGB32);
+    std::memcpy(scaleBuffer_.bits(), scaleBase_.constBits(), static_cast<size_t>(scaleBase_.sizeInBytes()));
+    if (!labels)
+        return;
+    QPainter painter(&scaleBuffer_);
+    TQtCanvas canvas(painter);
+    canvas.SetBrush(brush);
+    canvas.SetPen(pen);
+    canvas.SetFont(font);
     overlays_->PaintPriceScaleBoxes(canvas, width, height);
 }
 

@@ -94,8 +94,10 @@ void TTimeRule::PaintForPrint(TCanvas& canvas, int width, int height) {
 void TTimeRule::Repaint() {
     if (width() <= 0 || height() <= 0)
         return;
-    if (buffer_.size() != size())
-        buffer_ = QImage(size(), QImage::Format_RGB32);
+    // A hidden rule (not laid out yet: Qt's default size) paints when it shows.
+    stale_ = !isVisible();
+    if (stale_)
+        return;
     const auto [left, right] = AreaBounds();
     TTimeRulePicture picture;
     picture.Size = {width(), height()};
@@ -104,10 +106,24 @@ void TTimeRule::Repaint() {
     picture.Items = grid_.Items();
     if (drag_.Dragging())
         picture.DragLine = std::pair{drag_.StartX(), drag_.EndX()};
+    TShown shown{size(), right, picture.HasRange, picture.DragLine, TimeRuleLook(&body_.Properties(), false),
+                 {}};
+    shown.Labels.reserve(picture.Items.size());
+    for (const TTimeGridItem& item : picture.Items)
+        shown.Labels.emplace_back(item.RuleX, item.Major, item.Text);
+    if (buffer_.size() == size() && shown == shown_) {
+        // The cross-hair's time is painted over the buffer and may have moved with the axis.
+        if (CrossTimeLabel(body_, *this, grid_.Items()))
+            update();
+        return;
+    }
+    if (buffer_.size() != size())
+        buffer_ = QImage(size(), QImage::Format_RGB32);
     QPainter painter(&buffer_);
     TQtCanvas canvas(painter);
-    PaintTimeRule(canvas, TimeRuleLook(&body_.Properties(), false), picture);
+    PaintTimeRule(canvas, shown.Look, picture);
     painter.end();
+    shown_ = std::move(shown);
     update();
 }
 
@@ -117,7 +133,7 @@ void TTimeRule::DrawTimeTicks(TCanvas& canvas, TGrFrame&, int, int height) {
 }
 
 void TTimeRule::paintEvent(QPaintEvent*) {
-    if (buffer_.size() != size())
+    if (stale_ || buffer_.size() != size())
         Repaint();
     QPainter painter(this);
     painter.drawImage(0, 0, buffer_);

@@ -1,10 +1,16 @@
 #pragma once
 #include "chartwin/ChartBody.h"
 #include "chartwin/TimeGrid.h"
+#include "chartwin/TimeRulePaint.h"
 #include "chartwin/TimeScroll.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace korvane {
 
@@ -48,8 +54,22 @@ private:
     // The grid of the bars in view between the area's edges (this widget's coordinates).
     void BuildGrid(TTimeGrid& grid, int left, int right, std::function<int(int)> toChartScreen);
 
+    // What the buffer shows: a repaint that would draw the same picture (a rate that moves no
+    // label) leaves it and the screen as they are.
+    struct TShown {
+        QSize Size;
+        int AreaRight = 0;
+        bool HasRange = false;
+        std::optional<std::pair<int, int>> DragLine;
+        TTimeRuleLook Look;
+        std::vector<std::tuple<int, bool, std::string>> Labels; // x, major, text
+        bool operator==(const TShown&) const = default;
+    };
+
     TGrFrameSet& body_;
     QImage buffer_;
+    TShown shown_;
+    bool stale_ = false; // a repaint came while hidden
     TTimeGrid grid_;
     TTimeRuleDrag drag_;
     std::vector<TTimeGridBar> bars_; // the bars in view, kept to spare an allocation per rebuild

@@ -16,6 +16,8 @@ class TChartsPropertyHolder;
 struct TTimeRuleLook {
     TColor Background = clWhite, Lines = clBlack;
     TFontDesc Font;
+
+    bool operator==(const TTimeRuleLook&) const = default;
 };
 TTimeRuleLook TimeRuleLook(const TChartsPropertyHolder* holder, bool printing);
 

@@ -257,13 +257,21 @@ void TBaseGrFrame::Rebuild(int32_t eventCode) {
                     break;
                 }
     } else {
-        model_->InvalidateRows();
+        RepaintChangedCells();
     }
     if (layout_ && !layout_->SortColName.empty())
         SortBy(FindColumn(layout_->SortColName),
                layout_->SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (OnCaption)
         OnCaption(*this);
+}
+
+void TBaseGrFrame::RepaintChangedCells() {
+    const QModelIndex top = tree_->indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        return; // no row or no column on screen
+    const QModelIndex bottom = tree_->indexAt(QPoint(0, tree_->viewport()->height() - 1));
+    model_->RepaintChangedCells(top.row(), bottom.isValid() ? bottom.row() : model_->RowCount() - 1);
 }
 
 void TBaseGrFrame::SortBy(int column, Qt::SortOrder order) {

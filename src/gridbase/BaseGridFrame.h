@@ -175,6 +175,8 @@ protected:
     virtual std::string RowKey(int /*sourceRow*/) const { return {}; }
     // Rebuild of WM_GRID_REFRESH with its event code.
     virtual void Rebuild(int32_t eventCode);
+    // Repaints the cells on screen whose look changed since the last refresh (rows kept).
+    void RepaintChangedCells();
     // The tree took new fonts (ApplyFonts, zoom).
     virtual void FontsApplied() {}
     // The selection changed (also after every refresh).

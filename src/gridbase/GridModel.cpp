@@ -13,6 +13,7 @@ void TGridModel::SetColumns(const std::vector<std::string>& fieldNames) {
     for (const std::string& name : fieldNames)
         columns_.push_back({0, name, name, 0, name, {}});
     alignments_.assign(columns_.size(), 0);
+    ForgetLooks();
     endResetModel();
 }
 
@@ -58,6 +59,7 @@ void TGridModel::ResetRows(int count) {
     beginResetModel();
     order_.resize(std::max(count, 0));
     std::iota(order_.begin(), order_.end(), 0);
+    ForgetLooks();
     endResetModel();
 }
 
@@ -74,35 +76,79 @@ void TGridModel::AppendRows(int count) {
         const int row = static_cast<int>(at - order_.begin());
         beginInsertRows({}, row, row);
         order_.insert(at, source);
+        ForgetLooks();
         endInsertRows();
     }
 }
 
 void TGridModel::InvalidateRows() {
+    ForgetLooks();
     if (!order_.empty() && !columns_.empty())
         emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount() - 1));
+}
+
+TGridModel::TCellLook TGridModel::CellLook(int displayRow, int column) const {
+    static constexpr int roles[] = {Qt::DisplayRole,    Qt::DecorationRole, Qt::FontRole,
+                                    Qt::BackgroundRole, Qt::ForegroundRole, Qt::CheckStateRole};
+    TCellLook look;
+    const QModelIndex at = index(displayRow, column);
+    for (size_t i = 0; i < look.Roles.size(); ++i)
+        look.Roles[i] = data(at, roles[i]);
+    look.PaintKey = CellPaintKey(order_[displayRow], column);
+    return look;
+}
+
+void TGridModel::RepaintChangedCells(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, RowCount() - 1);
+    const int columns = ColumnCount();
+    std::vector<TCellLook> looks;
+    looks.reserve(static_cast<size_t>(std::max(0, last - first + 1) * columns));
+    for (int row = first; row <= last; ++row)
+        for (int column = 0; column < columns; ++column) {
+            looks.push_back(CellLook(row, column));
+            const bool kept = row >= shownFirst_ && row <= shownLast_;
+            // Values compared as painted: a colour or text equal to the last one leaves the cell.
+            if (kept && shown_[static_cast<size_t>((row - shownFirst_) * columns + column)] == looks.back())
+                continue;
+            const QModelIndex cell = index(row, column);
+            emit dataChanged(cell, cell);
+        }
+    shown_ = std::move(looks);
+    shownFirst_ = first;
+    shownLast_ = last;
 }
 
 void TGridModel::SortRows(int column, Qt::SortOrder order) {
     sortColumn_ = column >= 0 && column < ColumnCount() ? column : -1;
     sortOrder_ = order;
+    std::vector<int> sorted = order_;
+    if (sortColumn_ < 0)
+        std::iota(sorted.begin(), sorted.end(), 0);
+    else
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            const int c = CompareRows(a, b, sortColumn_);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+    // The grids sort again after every refresh: an order that stands repaints nothing.
+    if (sorted == order_)
+        return;
+    ForgetLooks();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> oldSource;
     for (const QModelIndex& i : before)
         oldSource.push_back(order_.at(i.row()));
-    if (sortColumn_ < 0)
-        std::iota(order_.begin(), order_.end(), 0);
-    else
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-            const int c = CompareRows(a, b, sortColumn_);
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        });
+    order_ = std::move(sorted);
     QModelIndexList after;
     for (size_t i = 0; i < oldSource.size(); ++i)
         after.push_back(index(DisplayRowOf(oldSource[i]), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::string TGridModel::CellPaintKey(int, int) const {
+    return {};
 }
 
 int TGridModel::CompareRows(int a, int b, int column) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     void AppendRows(int count);
     // Repaints every cell with the snapshot's current values; rows, order and selection stay.
     void InvalidateRows();
+    // Repaints, of the display rows first to last (those on screen), only the cells whose look
+    // (CellLook) differs from the last call's; the rest of the screen stays. A row that was not
+    // in the last call's range, and every row after the rows, columns or order changed, repaints
+    // whole. Rows outside the range are not looked at: they paint afresh when they come into view.
+    void RepaintChangedCells(int first, int last);
     // Orders the rows by the column (stable, so equal rows keep their order); -1 restores
     // the snapshot order.
     void SortRows(int column, Qt::SortOrder order);
@@ -92,6 +98,9 @@ public:
     virtual int CompareRows(int a, int b, int column) const;
     // Colours, fonts and pictures of a cell; nothing by default.
     virtual QVariant CellDecoration(int sourceRow, int column, int role) const;
+    // What a cell's painter shows beyond its text and decorations (a delegate that paints the
+    // row's live values itself); empty by default.
+    virtual std::string CellPaintKey(int sourceRow, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -100,7 +109,18 @@ public:
     void sort(int column, Qt::SortOrder order) override { SortRows(column, order); }
 
 private:
+    // What a cell shows: its text, decorations and paint key.
+    struct TCellLook {
+        std::array<QVariant, 6> Roles;
+        std::string PaintKey;
+        bool operator==(const TCellLook&) const = default;
+    };
+    TCellLook CellLook(int displayRow, int column) const;
+    void ForgetLooks() { shownFirst_ = -1, shownLast_ = -2; }
+
     std::vector<TColObject> columns_;
+    std::vector<TCellLook> shown_; // the looks of rows shownFirst_..shownLast_, row by row
+    int shownFirst_ = -1, shownLast_ = -2;
     std::vector<uint8_t> alignments_;
     std::vector<int> order_;
     int sortColumn_ = -1;

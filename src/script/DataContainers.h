@@ -49,12 +49,14 @@ public:
     // Two thirds of the duration (of one minute when the duration is 0), in days.
     double GetDrawWidth() const;
 
+    // The two codes first and last fill the padding after the base's flag and before the
+    // derived bar's flags: a chart holds one item per bar.
+    uint32_t InstrumentId = 0;
     TData* Next = nullptr; // neighbours in the series, not owned
     TData* Prev = nullptr;
     TDateTime Time = 0.0;
     double Duration = 0.0;
     double AxisTime = 0.0; // position on the chart's gap-free time axis
-    uint32_t InstrumentId = 0;
     uint32_t IntervalCode = 0;
 };
 
@@ -82,13 +84,13 @@ public:
     // The Heikin-Ashi open the following bar takes over.
     double NextHAOpen() const { return (HAOpen + HAClose()) / 2.0; }
 
+    bool FirstFlag = false;   // set by the view that creates the bar
+    bool CreatedFlag = false; // as the view's caller passes it
+    bool Marked = false;
     double Open = 0.0, Close = 0.0, Low = 0.0, High = 0.0;
     double Volume = 0.0; // tick count for a bar made of ticks
     TDateTime LastTickTime = 0.0;
     double HAOpen = 0.0;
-    bool FirstFlag = false;   // set by the view that creates the bar
-    bool CreatedFlag = false; // as the view's caller passes it
-    bool Marked = false;
 };
 
 // The open and close of one step of a candle.

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -228,4 +230,25 @@ TEST(ChartWindowLoadingLabel, TakesTheChartColoursOfItsState) {
         QApplication::processEvents();
         window.grab().save(shot);
     }
+}
+
+// A new rate changes the tab caption; with the tabs hidden the bar keeps it (the tab widget is
+// not laid out again), and the tabs show it once they are on.
+TEST_F(ChartWindowStateTest, ATabCaptionBehindHiddenTabsShowsWithTheTabs) {
+    AddBars(30);
+    window.WMChartUpdate(chartflag::NewRates);
+    QApplication::processEvents();
+    const std::string before = window.TabCaption();
+    const TDateTime t = EncodeDateTime(2026, 3, 4, 10, 30, 0, 0);
+    window.ChartModel()->CandleView()->AddCandle(true, 1.2, 1.2, 1.2, 1.2, t, t, 1);
+    window.WMChartUpdate(chartflag::NewRates);
+    QApplication::processEvents();
+    ASSERT_NE(window.TabCaption(), before);
+    EXPECT_TRUE(window.PageControl()->tabBar()->isHidden());
+    EXPECT_EQ(window.PageControl()->tabText(0).toStdString(), window.TabCaption());
+    window.PageControl()->tabBar()->show(); // as a grid tab beside the chart shows them
+    QApplication::processEvents();
+    const QTabBar& tabs = *window.PageControl()->tabBar();
+    EXPECT_EQ(tabs.tabText(0).toStdString(), window.TabCaption());
+    EXPECT_GE(tabs.tabRect(0).width(), tabs.fontMetrics().horizontalAdvance(tabs.tabText(0)));
 }

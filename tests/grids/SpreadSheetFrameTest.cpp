@@ -351,5 +351,23 @@ TEST_F(SpreadSheetFrameTest, DrawingPropertiesEditSwitchesAndColours) {
     EXPECT_FALSE(frame_->DefaultProperties());
 }
 
+TEST_F(SpreadSheetFrameTest, ARefreshRepaintsOnlyTheRateCellsThatChanged) {
+    DealingRatesContainer().FindByCurrencies("EUR", "USD")->SellDirection = 0;
+    frame_->RefreshRows();
+    std::vector<std::pair<int, int>> cells;
+    QObject::connect(Tree()->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             for (int c = from.column(); c <= to.column(); ++c)
+                                 cells.emplace_back(r, c);
+                     });
+    frame_->RefreshRows();
+    EXPECT_TRUE(cells.empty());
+    // The delegate paints the move beside the rate: a move with the same rate repaints the cell.
+    DealingRatesContainer().FindByCurrencies("EUR", "USD")->SellDirection = 1;
+    frame_->RefreshRows();
+    EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{0, 1}}));
+}
+
 } // namespace
 } // namespace korvane

@@ -126,6 +126,28 @@ public:
         return frame_.ModelColor(DisplayRowOf(row) % 2 == 0 ? "drlOddColorModel" : "drlEvenColorModel");
     }
 
+    // The rate cells' delegate paints the live rate, its move and the frame's look.
+    std::string CellPaintKey(int row, int column) const override {
+        const std::string& field = Column(column).FieldName;
+        const TCurrencyReferenceRatesModel* r = frame_.SourceRecord(row);
+        if (!r || !IsRateField(field))
+            return {};
+        const bool bid = field == "LastSellRate";
+        const TDealingRatesModel* quote = QuoteOf(*r);
+        const int mark = quote ? (bid ? quote->SellDirection : quote->BuyDirection) : 0;
+        const TFontDesc& font = frame_.CellFont();
+        return (bid ? r->SellShown.Text() : r->BuyShown.Text()) + '|' + std::to_string(mark) + '|' +
+               std::to_string(frame_.DrawCells) + std::to_string(frame_.DrawArrows) + '|' +
+               frame_.ModelColor(mark > 0 ? "drlFillUpColorModel" : "drlFillDownColorModel")
+                   .name()
+                   .toStdString() +
+               frame_.ModelColor(mark > 0 ? "drlArrowUpColorModel" : "drlArrowDownColorModel")
+                   .name()
+                   .toStdString() +
+               '|' + font.Name + '|' + std::to_string(font.Size) + std::to_string(font.Bold) +
+               std::to_string(font.Italic) + '|' + std::to_string(font.Color);
+    }
+
 private:
     TDealingRatesLongFrame& frame_;
 };

@@ -115,6 +115,10 @@ public:
         return frame_.ModelColor(DisplayRowOf(row) % 2 == 0 ? "sprOddColorModel" : "sprEvenColorModel");
     }
 
+    // The delegate paints the rates, their moves, the one-click frames and the tick boxes from
+    // the live rows and the frame's look.
+    std::string CellPaintKey(int row, int column) const override;
+
 private:
     TSpreadSheetFrame& frame_;
 };
@@ -393,7 +397,7 @@ void TSpreadSheetFrame::Rebuild(int32_t) {
         rebuild_ = false;
         FitToSize();
     } else {
-        Model()->InvalidateRows();
+        RepaintChangedCells();
     }
     if (AfterRefresh)
         AfterRefresh(*this);
@@ -531,6 +535,32 @@ int TSpreadSheetFrame::SelectedRow() const {
 
 bool TSpreadSheetFrame::OneClickFrameHidden(int displayRow, int column) const {
     return delay_.IsLocked(displayRow, column, GetTickCount());
+}
+
+std::string TSpreadSheetModel::CellPaintKey(int row, int column) const {
+    const TDealingRatesModel* m = frame_.SourceRowModel(row);
+    if (!m)
+        return {};
+    if (column == ColCheckers) {
+        const TCheckListItem* item = frame_.Lists().FindCheck(m->Ccy1, m->Ccy2);
+        return !item || item->Checked ? "1" : "0";
+    }
+    if (column != ColBid && column != ColAsk)
+        return {};
+    const bool bid = column == ColBid;
+    const int mark = bid ? m->SellDirection : m->BuyDirection;
+    const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(m->Ccy1, m->Ccy2);
+    const QColor fill = frame_.ModelColor(mark > 0 ? "sprFillUpColorModel" : "sprFillDownColorModel");
+    const QColor arrow = frame_.ModelColor(mark > 0 ? "sprArrowUpColorModel" : "sprArrowDownColorModel");
+    const TFontDesc& tail = frame_.LastDigitsFont;
+    return (bid ? m->SellShown.Text() : m->BuyShown.Text()) + '|' + std::to_string(mark) + '|' +
+           std::to_string(OneClickMode()) + std::to_string(instrument && instrument->Checked()) +
+           std::to_string(frame_.OneClickFrameHidden(DisplayRowOf(row), column)) + '|' +
+           std::to_string(frame_.DrawCells) + std::to_string(frame_.DrawArrows) + '|' +
+           std::to_string(frame_.LastDigitsPercent) + '|' + std::to_string(fill.rgba()) + '|' +
+           std::to_string(arrow.rgba()) + '|' + frame_.FittedFont().key().toStdString() + '|' +
+           std::to_string(tail.Bold) + std::to_string(tail.Italic) + '|' +
+           std::to_string(frame_.CellFont().Color);
 }
 
 bool TSpreadSheetFrame::eventFilter(QObject* watched, QEvent* e) {
