@@ -234,9 +234,11 @@ void TTraidSrvmsg::Apply() {
             trade->AmountK = trade->AmountValue / 1000;
         else
             trade->HasError = true;
+        if (!isNew)
+            OpenPositionContainer().MarkChanged(trade);
         if (isNew) {
             OpenPositionContainer().AddModel(trade);
-            // Its lots for the notice; the batch values every trade once when it ends.
+            // Its lots for the notice; the batch values it again when it ends.
             OpenPositionContainer().ValueTrade(*trade);
             TVarParser vars;
             vars.AddVar("cur1", Ccy1);
