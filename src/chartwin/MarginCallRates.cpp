@@ -4,7 +4,6 @@
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 
-
 namespace korvane {
 
 TMarginCallRates MarginCallRatesOf(bool allAccounts, int32_t instrumentId) {

@@ -265,7 +265,9 @@ std::string TOpenPositionContainer::ValuationInputs() {
         text += part;
         text += '\x1f';
     };
-    const auto addNumber = [&text](double value) { text.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    const auto addNumber = [&text](double value) {
+        text.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
     const TAccountContainer& accounts = AccountContainer();
     for (int i = 0; i < accounts.Count(); ++i) {
         const TAccountModel& account = accounts.Items(i);
@@ -317,7 +319,8 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
         else if (!(now == before)) {
             movedPairs.push_back(InstrumentContainer().FindIdByName(now.Ccy1 + "/" + now.Ccy2));
             for (const std::string* currency : {&now.Ccy1, &now.Ccy2})
-                if (std::find(movedCurrencies.begin(), movedCurrencies.end(), *currency) == movedCurrencies.end())
+                if (std::find(movedCurrencies.begin(), movedCurrencies.end(), *currency) ==
+                    movedCurrencies.end())
                     movedCurrencies.push_back(*currency);
         }
     }

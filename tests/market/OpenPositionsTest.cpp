@@ -273,8 +273,8 @@ std::vector<Valued> ValuedTrades() {
     std::vector<Valued> all;
     for (int i = 0; i < OpenPositionContainer().Count(); ++i) {
         const TOpenPositionModel& t = *OpenPositionContainer().GetItem(i);
-        all.push_back({t.TradeId, t.CloseRate, t.PipPLText, t.GrossPLText, t.NetPLText, t.ChartLabel, t.ChartHint,
-                       t.AccountNumber, t.Lots, t.PipPL, t.GrossPL, t.NetPL, t.InstrumentId});
+        all.push_back({t.TradeId, t.CloseRate, t.PipPLText, t.GrossPLText, t.NetPLText, t.ChartLabel,
+                       t.ChartHint, t.AccountNumber, t.Lots, t.PipPL, t.GrossPL, t.NetPL, t.InstrumentId});
     }
     return all;
 }
@@ -380,10 +380,8 @@ TEST_F(OpenPositions, ValuingWhatChangedGivesWhatValuingEveryTradeGives) {
         int add, change, close, quote;
     };
     const Mix mixes[] = {
-        {"mostly new trades", 1, 6, 1, 1, 2},
-        {"mostly changes", 2, 2, 6, 1, 2},
-        {"mostly closes", 3, 3, 1, 5, 1},
-        {"mostly quotes", 4, 2, 1, 1, 6},
+        {"mostly new trades", 1, 6, 1, 1, 2}, {"mostly changes", 2, 2, 6, 1, 2},
+        {"mostly closes", 3, 3, 1, 5, 1},     {"mostly quotes", 4, 2, 1, 1, 6},
         {"no quotes", 5, 3, 3, 2, 0},
     };
     for (const Mix& mix : mixes) {
