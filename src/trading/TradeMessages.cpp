@@ -193,6 +193,8 @@ void TTraidSrvmsg::Apply() {
         const bool isNew = !trade;
         if (isNew)
             trade = std::make_shared<TOpenPositionModel>();
+        else
+            OpenPositionContainer().MarkChanged(trade); // valued again when the batch ends
         trade->Seen = true;
         trade->TradeId = TradeId;
         if (!TradeN.empty())
@@ -234,8 +236,6 @@ void TTraidSrvmsg::Apply() {
             trade->AmountK = trade->AmountValue / 1000;
         else
             trade->HasError = true;
-        if (!isNew)
-            OpenPositionContainer().MarkChanged(trade);
         if (isNew) {
             OpenPositionContainer().AddModel(trade);
             // Its lots for the notice; the batch values it again when it ends.
