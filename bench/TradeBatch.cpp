@@ -64,7 +64,8 @@ static void BM_NewTradeBatch(benchmark::State& state) {
 BENCHMARK(BM_NewTradeBatch)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The end of a batch with n trades open: every trade valued once, the summary and the
-// consolidated positions rebuilt. One quote message triggers it.
+// consolidated positions rebuilt. One quote message triggers it, after something the valuation
+// reads changed outside its view (which values every trade).
 static void BM_BatchEndWithOpenTrades(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     LoadSnapshot(Pairs);
@@ -79,8 +80,10 @@ static void BM_BatchEndWithOpenTrades(benchmark::State& state) {
         "datetime=\"1772618400250\" buy_rate=\"1.2003\" sell_rate=\"1.2001\"/></messages>";
     pugi::xml_document quoteDoc;
     quoteDoc.load_buffer(quote.data(), quote.size());
-    for (auto _ : state)
+    for (auto _ : state) {
+        OpenPositionContainer().ValueAllNext();
         ServerMsgContainer().AfterOpenXML(quoteDoc.document_element());
+    }
 }
 BENCHMARK(BM_BatchEndWithOpenTrades)->Arg(500)->Arg(50000)->Unit(benchmark::kMillisecond);
 
