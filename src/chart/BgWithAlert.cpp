@@ -10,6 +10,14 @@
 
 namespace korvane {
 
+namespace {
+uint64_t alertChanges = 0; // main thread
+} // namespace
+
+uint64_t TBgWithAlert::AlertChanges() {
+    return alertChanges;
+}
+
 std::string NewAlertId() {
     static uint64_t last = 0;
     uint64_t id = std::stoull(FormatDateTime("yyyymmddhhnnsszzz", Now()));
@@ -53,6 +61,7 @@ void TBgWithAlert::CreateAlert(int32_t instrumentId, std::optional<TQuoteSide> s
     AlertSide = side;
     AlertInterval = interval;
     FixCount = std::clamp(count, 1, 1024);
+    ++alertChanges;
     alert_ = std::make_unique<TToolAlert>();
     alert_->Id = NewAlertId();
     alert_->InstrumentId = instrumentId;
@@ -142,6 +151,7 @@ double TBgWithAlert::LinePriceAt(double time1, double price1, double time2, doub
 }
 
 void TBgWithAlert::SetAlertStartTime(double time) {
+    ++alertChanges;
     AlertStartTime = time;
     RefreshAlert();
 }

@@ -49,6 +49,9 @@ public:
     // no time width.
     double LinePriceAt(double time1, double price1, double time2, double price2) const;
     void SetAlertStartTime(double time);
+    // Grows whenever a tool gets an alert or has its alert start time set: a pane that found every
+    // alert starting at its last bar need not look at its tools again until this grows.
+    static uint64_t AlertChanges();
 
     double AlertStartTime = 0;
     int32_t AlertInstrumentId = 0; // "InstrumentID"

@@ -5,6 +5,7 @@
 #include "settings/DrawingGlobals.h"
 
 #include <algorithm>
+#include <array>
 
 namespace korvane {
 
@@ -121,14 +122,18 @@ void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropert
     constexpr int Offset = 5;
     const int top = std::max(box.Top + Offset, 0), bottom = std::min(box.Bottom + Offset, surface.Height());
     const int left = std::max(box.Left + Offset, 0), right = std::min(box.Right + Offset, surface.Width());
+    if (top >= bottom || left >= right)
+        return;
+    // Each channel darkened by a table: every visible label is shaded on each paint.
+    std::array<uint8_t, 256> darker;
+    for (uint32_t v = 0; v < 256; ++v)
+        darker[v] = static_cast<uint8_t>(v * uint32_t(factor) / 255u);
     for (int y = top; y < bottom; ++y) {
         uint32_t* line = surface.ScanLine(y);
         for (int x = left; x < right; ++x) {
             const uint32_t p = line[x];
-            uint32_t out = p & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8)
-                out |= (((p >> shift) & 0xFFu) * uint32_t(factor) / 255u) << shift;
-            line[x] = out;
+            line[x] = (p & 0xFF000000u) | uint32_t(darker[(p >> 16) & 0xFFu]) << 16 |
+                      uint32_t(darker[(p >> 8) & 0xFFu]) << 8 | darker[p & 0xFFu];
         }
     }
 }

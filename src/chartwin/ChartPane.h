@@ -97,6 +97,15 @@ public:
     void SetSignalValueType(int16_t type) { valueType_ = type; }
     double UniqueID() const { return uniqueId_; }
     void SetUniqueID(double id) { uniqueId_ = id; }
+    // The user objects' revision, the newest bar's time and the tools' alert changes when every
+    // alert of the pane was last found starting at that bar: a rate need not look again.
+    struct TAlertStartsStamp {
+        uint64_t Members = 0;
+        double LastBarTime = 0;
+        uint64_t AlertChanges = 0;
+        bool operator==(const TAlertStartsStamp&) const = default;
+    };
+    TAlertStartsStamp AlertStartsFor;
     // The body the pane stands in (through its host); null for a pane without one.
     IPaneHost* Host() const { return host_; }
     TGrFrameSet* Body() const;

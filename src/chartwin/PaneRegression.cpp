@@ -66,7 +66,7 @@ void RefitRegressionLine(const TGrFrame& pane, TRegrLine& line) {
         line.SetDataRange(a->Index, b->Index, &view->SeriesGroup().Members());
 }
 
-void RefitRegressionLinesAndAlerts(const TGrFrame& pane) {
+void RefitRegressionLinesAndAlerts(TGrFrame& pane) {
     TGraphicsSet* set = pane.FirstGraphicsSet();
     if (!set)
         return;
@@ -77,9 +77,15 @@ void RefitRegressionLinesAndAlerts(const TGrFrame& pane) {
         RefitRegressionLine(pane, *line);
     if (!last)
         return;
+    // Thousands of trade lines are tools that may carry an alert: they are looked at again only
+    // when the members, the newest bar or an alert changed since every alert was found started.
+    const TGrFrame::TAlertStartsStamp stamp{objects.Revision(), last->AxisTime, TBgWithAlert::AlertChanges()};
+    if (pane.AlertStartsFor == stamp)
+        return;
     for (TBgWithAlert* tool : objects.MembersOfClass<TBgWithAlert>())
         if (tool->Alert() && tool->AlertStartTime != last->AxisTime)
             tool->SetAlertStartTime(last->AxisTime);
+    pane.AlertStartsFor = {objects.Revision(), last->AxisTime, TBgWithAlert::AlertChanges()};
 }
 
 void RemoveRegressionLinesOf(TGrFrame& pane, Tgroup* selection, const std::string& instanceId) {

@@ -22,7 +22,7 @@ std::optional<TNearestBar> RegressionItemAt(const TGrFrame& pane, const TRegrLin
 void RefitRegressionLine(const TGrFrame& pane, TRegrLine& line);
 // Every regression line of the pane fitted again, and every drawing tool's alert starting at the
 // newest bar; after the pane's data changed.
-void RefitRegressionLinesAndAlerts(const TGrFrame& pane);
+void RefitRegressionLinesAndAlerts(TGrFrame& pane);
 // The regression lines of the pane that follow the instance (by its id) leave the selection (when
 // the pane's mouse has one) and the pane and are freed.
 void RemoveRegressionLinesOf(TGrFrame& pane, Tgroup* selection, const std::string& instanceId);

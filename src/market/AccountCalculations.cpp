@@ -65,21 +65,17 @@ double CalcRequiredMargin(const TAccountModel& account, int32_t instrumentId, ch
 }
 
 std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentId) {
-    return MarginCallRateText(account, instrumentId, PositionsOf(account, instrumentId));
-}
-
-std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentId,
-                               const std::vector<TOpenPositionPtr>& positions) {
     const std::string none = "N/A";
     const TDealingRatesModel* pair = DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId));
     const TCurrencyReferenceRatesModel* ref =
         CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId);
-    if (!pair || !ref)
+    if (!pair || !ref || ref->LotSize == 0)
         return none;
-    double net = 0;
-    for (const TOpenPositionPtr& trade : positions)
-        net += (trade->Side == TTradeSide::Sell ? -1 : 1) * trade->Lots * account.Ratio;
-    if (positions.empty() || std::fabs(net) <= 1e-9)
+    // The net lots: each trade's lots are its amount over the pair's lot size times the
+    // account's ratio, counted at that ratio.
+    const TNetPositions::TNet held = OpenPositionContainer().NetPositionOf(instrumentId, account.acct_id);
+    const double net = static_cast<double>(held.Hundredths) / 100 / ref->LotSize;
+    if (held.Trades == 0 || std::fabs(net) <= 1e-9)
         return none;
     const int useBid = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", account.acct_id, 0);
     const double factor =

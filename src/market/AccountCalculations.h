@@ -21,11 +21,9 @@ double CalcRequiredMargin(const TAccountModel& account, int32_t instrumentId, ch
 double LargerSideLots(int32_t instrumentId, const TAccountModel& account, int32_t orderInstrumentId,
                       char side, double lots);
 // The rate at which the account's usable margin would be used up by its net position in the
-// instrument, with the instrument's digits; "N/A" without a position or a usable quote.
+// instrument, with the instrument's digits; "N/A" without a position or a usable quote. Reads
+// the net positions the open trades keep, as of the trades' last valuation.
 std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentId);
-// The same with the account's trades in the instrument given, in the open trades' order.
-std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentId,
-                               const std::vector<TOpenPositionPtr>& positions);
 bool HasPositionInInstrument(const TAccountModel& account, int32_t instrumentId);
 // Factor from one currency into another through the quotes (via "USD" when no pair links
 // them); 0 when no route exists.

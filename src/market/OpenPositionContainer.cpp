@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace korvane {
@@ -159,7 +160,11 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
 void TOpenPositionContainer::RemoveUnseen() {
     std::lock_guard guard(lock_);
     DropDeleted();
-    std::erase_if(items_, [](const TOpenPositionPtr& t) { return !t->Seen; });
+    std::erase_if(items_, [this](const TOpenPositionPtr& t) {
+        if (!t->Seen)
+            nets_.Drop(*t);
+        return !t->Seen;
+    });
     index_.clear();
     for (const TOpenPositionPtr& trade : items_)
         index_[trade->TradeId].push_back(trade);
@@ -172,6 +177,10 @@ void TOpenPositionContainer::Clear() {
         index_.clear();
         deleted_.clear();
     }
+    nets_.Clear();
+    changed_.clear();
+    changedSet_.clear();
+    valueAll_ = true;
     NotifyChanged(WaiterItemChanged);
 }
 
@@ -194,11 +203,17 @@ TOpenPositionPtr TOpenPositionContainer::FindById(const std::string& tradeId) co
 }
 
 void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
+    MarkChanged(trade);
     {
         std::lock_guard guard(lock_);
         Append(std::move(trade));
     }
     ++changeCount_;
+}
+
+void TOpenPositionContainer::MarkChanged(const TOpenPositionPtr& trade) {
+    if (trade && changedSet_.insert(trade.get()).second)
+        changed_.push_back(trade);
 }
 
 void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
@@ -210,6 +225,8 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
             if (found->second.empty())
                 index_.erase(found);
             deleted_.insert(last.get());
+            nets_.Drop(*last);
+            changedSet_.erase(last.get()); // gone: not to be valued
         }
     }
     ++changeCount_;
@@ -236,20 +253,140 @@ std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
 }
 
 void TOpenPositionContainer::Recalculate() {
+    valueAll_ = true;
     TTradeValuation valuation(*this);
     while (!valuation.RunUntil(TTradeValuation::Clock::time_point::max())) {
     }
 }
 
-TTradeValuation::TTradeValuation(TOpenPositionContainer& trades) : trades_(trades) {}
+std::string TOpenPositionContainer::ValuationInputs() {
+    std::string text;
+    const auto add = [&text](std::string_view part) {
+        text += part;
+        text += '\x1f';
+    };
+    const auto addNumber = [&text](double value) {
+        text.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    const TAccountContainer& accounts = AccountContainer();
+    for (int i = 0; i < accounts.Count(); ++i) {
+        const TAccountModel& account = accounts.Items(i);
+        add(account.acct_id);
+        add(account.acct_n);
+        add(account.base_currency);
+        addNumber(account.Ratio);
+        addNumber(SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", account.acct_id, 0));
+    }
+    const TCurrencyReferenceRatesContainer& refs = CurrencyReferenceRatesContainer();
+    for (int i = 0; i < refs.Count(); ++i) {
+        const TCurrencyReferenceRatesModel& ref = refs.Items(i);
+        add(ref.Ccy1);
+        add(ref.Ccy2);
+        add(ref.ContractCurrency);
+        addNumber(ref.LotSize);
+        addNumber(ref.PointSize);
+    }
+    add(SettingsContainer().GetSetting("DEFAULT_CURRENCY").Value);
+    if (const TProgramOptions* options = ProgramOptions()) {
+        add(options->DateFormat);
+        add(options->TimeFormat);
+    }
+    add(Dictionary().GetText("TOpenPositionModelChartHint", ""));
+    addNumber(static_cast<double>(InstrumentContainer().LoadCount()));
+    addNumber(static_cast<double>(DealingRatesContainer().LoadCount()));
+    return text;
+}
+
+bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPositionPtr>>& some) {
+    const TDealingRatesContainer& rates = DealingRatesContainer();
+    std::vector<TQuoteRead> quotes;
+    quotes.reserve(size_t(rates.Count()));
+    for (int i = 0; i < rates.Count(); ++i) {
+        const TDealingRatesModel& pair = rates.Items(i);
+        quotes.push_back({pair.Ccy1, pair.Ccy2, pair.SellShown.Empty() ? "" : "=" + pair.SellShown.Text(),
+                          pair.BuyShown.Empty() ? "" : "=" + pair.BuyShown.Text(), pair.SellShown.Value(),
+                          pair.BuyShown.Value(), pair.SellRate, pair.BuyRate});
+    }
+    std::string inputs = ValuationInputs();
+    bool all = valueAll_ || inputs != inputsRead_ || quotes.size() != quotesRead_.size();
+    // The pairs whose quotes moved (by instrument id) and their currencies.
+    std::vector<int32_t> movedPairs;
+    std::vector<std::string> movedCurrencies;
+    for (size_t i = 0; !all && i < quotes.size(); ++i) {
+        const TQuoteRead &now = quotes[i], &before = quotesRead_[i];
+        if (now.Ccy1 != before.Ccy1 || now.Ccy2 != before.Ccy2)
+            all = true;
+        else if (!(now == before)) {
+            movedPairs.push_back(InstrumentContainer().FindIdByName(now.Ccy1 + "/" + now.Ccy2));
+            for (const std::string* currency : {&now.Ccy1, &now.Ccy2})
+                if (std::find(movedCurrencies.begin(), movedCurrencies.end(), *currency) ==
+                    movedCurrencies.end())
+                    movedCurrencies.push_back(*currency);
+        }
+    }
+    const bool listChanged = changeCount_ != changeCountValued_;
+    quotesRead_ = std::move(quotes);
+    inputsRead_ = std::move(inputs);
+    changeCountValued_ = changeCount_;
+    valueAll_ = false;
+    std::vector<TOpenPositionPtr> changed = std::move(changed_);
+    std::unordered_set<const TOpenPositionModel*> changedSet = std::move(changedSet_);
+    changed_.clear();
+    changedSet_.clear();
+    if (all) {
+        some.reset();
+        return true;
+    }
+    some = std::make_unique<std::vector<TOpenPositionPtr>>();
+    // Still listed (a deleted trade has left the set).
+    for (TOpenPositionPtr& trade : changed)
+        if (changedSet.contains(trade.get()))
+            some->push_back(std::move(trade));
+    if (!movedPairs.empty()) {
+        // A trade reads its own pair's quote, and converts from its second currency to its
+        // account's through pairs holding one of the two.
+        const auto moved = [&](const TOpenPositionModel& trade) {
+            if (std::find(movedPairs.begin(), movedPairs.end(), trade.InstrumentId) != movedPairs.end())
+                return true;
+            if (trade.Ccy2 == trade.BaseCurrency)
+                return false;
+            for (const std::string& currency : movedCurrencies)
+                if (currency == trade.Ccy2 || currency == trade.BaseCurrency)
+                    return true;
+            return false;
+        };
+        std::lock_guard guard(lock_);
+        DropDeleted();
+        for (const TOpenPositionPtr& trade : items_)
+            if (!changedSet.contains(trade.get()) && moved(*trade))
+                some->push_back(trade);
+    }
+    return listChanged || !some->empty();
+}
+
+TTradeValuation::TTradeValuation(TOpenPositionContainer& trades) : trades_(trades) {
+    changed_ = trades_.PlanValuation(some_);
+}
 
 bool TTradeValuation::RunUntil(Clock::time_point deadline) {
     // The clock is read once a chunk: one trade's valuation is short beside a chunk.
     constexpr size_t Chunk = 64;
+    if (!changed_)
+        return true;
     bool worked = false;
+    if (some_) {
+        while (nextTrade_ < some_->size()) {
+            if (worked && Clock::now() >= deadline)
+                return false;
+            worked = true;
+            const size_t end = std::min(some_->size(), nextTrade_ + Chunk);
+            for (; nextTrade_ < end; ++nextTrade_)
+                trades_.ValueTrade(*(*some_)[nextTrade_]);
+        }
+    }
     // By position in the live list: a valuation waiting for its next step holds no trade, and
     // between steps only the next batch (which waits for this one) changes the list.
-    while (nextTrade_ < size_t(trades_.Count())) {
+    while (!some_ && nextTrade_ < size_t(trades_.Count())) {
         if (worked && Clock::now() >= deadline)
             return false;
         worked = true;
@@ -292,9 +429,12 @@ bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
     if (const TCurrencyReferenceRatesModel* ref =
             CurrencyReferenceRatesContainer().FindByCurrencies(trade.Ccy1, trade.Ccy2)) {
         const double lotSize = ref->LotSize * account->Ratio;
-        if (lotSize == 0 || ref->PointSize == 0)
+        if (lotSize == 0 || ref->PointSize == 0) {
+            nets_.Hold(trade, std::nullopt);
             return false;
+        }
         trade.Lots = trade.AmountValue / lotSize;
+        nets_.Hold(trade, trade.AmountValue);
         double sign = trade.Ccy1 == ref->ContractCurrency ? -1 : 1;
         if (trade.Side == TTradeSide::Sell)
             sign = -sign;
@@ -310,6 +450,8 @@ bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
         trade.NetPLText = FormatCurrencyAmount(trade.BaseCurrency, trade.NetPL);
         trade.Comm = FormatCurrencyAmount(trade.BaseCurrency, trade.CommValue);
         trade.Interest = FormatCurrencyAmount(trade.BaseCurrency, trade.InterestValue);
+    } else {
+        nets_.Hold(trade, std::nullopt);
     }
     SetTradeChartTexts(trade, "TOpenPositionModelChartHint");
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/EventWaiterList.h"
+#include "market/NetPositions.h"
 #include "market/OpenPositionModel.h"
 
 #include <pugixml.hpp>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -17,7 +19,10 @@ namespace korvane {
 
 // The trader's open trades in arrival order, merged from each snapshot and changed by trade
 // messages, and valued after every load and message batch (close rate from the live quotes,
-// profit and loss, lots, linked orders, chart label). One global instance; main thread. The
+// profit and loss, lots, linked orders, chart label). After a batch only the trades whose values
+// can have changed are valued again: those added or changed since, and those whose close or
+// conversion rates moved; any other change of what a valuation reads values them all. One
+// global instance; main thread. The
 // list carries its own lock for GetItem and the instrument filters. Listeners hear 0xFFFF after
 // a snapshot load or Clear, and what the batch handling passes to NotifyChanged after a batch.
 // Trades are looked up by id through an index, so a listed trade keeps its TradeId.
@@ -41,8 +46,12 @@ public:
     // or point size is logged and keeps its old values; the others are still valued.
     void Recalculate();
     // Values one listed trade without the followers: a trade message needs its own lots at
-    // once, the batch revalues every trade when it ends.
+    // once, the batch values it again when it ends.
     void ValueTrade(TOpenPositionModel& trade);
+    // A listed trade whose fields a message changed: the batch's valuation takes it.
+    void MarkChanged(const TOpenPositionPtr& trade);
+    // The next valuation values every trade (something it reads changed outside its view).
+    void ValueAllNext() { valueAll_ = true; }
     // The change handlers first, then the listeners (the container as sender).
     void NotifyChanged(int32_t eventCode);
 
@@ -59,6 +68,11 @@ public:
     SideLots SumLots(const std::string& accountId, const std::string& ccy1, const std::string& ccy2,
                      TTradeSide side) const;
     SideLots SumAmountsBySide(const TOpenPositionModel& trade) const;
+    // The account's valued trades in the instrument and their net amount, as of their last
+    // valuation.
+    TNetPositions::TNet NetPositionOf(int32_t instrumentId, const std::string& accountId) const {
+        return nets_.Of(instrumentId, accountId);
+    }
 
     // Grows with every trade added or removed: a caller compares two readings.
     uint64_t ChangeCount() const { return changeCount_; }
@@ -74,6 +88,11 @@ private:
     friend class TTradeValuation;
     // False when the trade's pair cannot be valued (zero lot or point size).
     bool Value(TOpenPositionModel& trade);
+    // Sets the trades the next valuation takes (null: all of them); false when none can have
+    // changed and the list is as the last valuation left it.
+    bool PlanValuation(std::unique_ptr<std::vector<TOpenPositionPtr>>& some);
+    // What a valuation reads besides the trades and the quotes, as one text.
+    static std::string ValuationInputs();
     void RemoveUnseen();
     void Append(TOpenPositionPtr trade); // under the lock
     // Takes the deleted trades out of the list in one pass; under the lock, before any read of it.
@@ -91,12 +110,27 @@ private:
     std::string name_ = "OpenPositionContainer";
     TEventWaiterList waiters_;
     std::vector<std::function<void()>> followers_;
+    TNetPositions nets_;
+    // What the last valuation read: the quotes of each pair (currencies, close texts, rates),
+    // the other inputs, the list's change count; and the trades changed since.
+    struct TQuoteRead {
+        std::string Ccy1, Ccy2, Sell, Buy;
+        double SellValue = 0, BuyValue = 0, SellRate = 0, BuyRate = 0;
+        bool operator==(const TQuoteRead&) const = default;
+    };
+    std::vector<TQuoteRead> quotesRead_;
+    std::string inputsRead_;
+    uint64_t changeCountValued_ = UINT64_MAX;
+    bool valueAll_ = true;
+    std::vector<TOpenPositionPtr> changed_;
+    std::unordered_set<const TOpenPositionModel*> changedSet_;
 };
 
-// One valuation of the listed trades, then of the followers, in steps so that
-// no step holds the main thread long: a message batch ends with one, a turn at a time. The trades
-// are valued in chunks until a deadline; each follower is the only work of its step. Recalculate
-// runs one to its end. Main thread.
+// One valuation of the listed trades (all, or those that can have changed), then of the
+// followers, in steps so that no step holds the main thread long: a message batch ends with
+// one, a turn at a time. The trades are valued in chunks until a deadline; each follower is the
+// only work of its step. When no trade can have changed and the list is as it was, nothing runs,
+// the followers neither. Recalculate runs one over every trade to its end. Main thread.
 class TTradeValuation {
 public:
     using Clock = std::chrono::steady_clock;
@@ -104,9 +138,13 @@ public:
     // True when everything is done; false when this step is over (the deadline passed, or a
     // follower ran, or the trades were done and the next follower waits for a step of its own).
     bool RunUntil(Clock::time_point deadline);
+    // False when it found nothing to do: the trades and the followers' results are as they were.
+    bool Changed() const { return changed_; }
 
 private:
     TOpenPositionContainer& trades_;
+    std::unique_ptr<std::vector<TOpenPositionPtr>> some_; // null: every trade
+    bool changed_ = true;
     size_t nextTrade_ = 0;
     size_t nextFollower_ = 0;
 };

@@ -46,6 +46,7 @@ TChartTexts ChartTextsOf(const IOrderListModel& order) {
 } // namespace
 
 void TOrderListContainer::OpenFromXML(const pugi::xml_node& node) {
+    OpenPositionContainer().ValueAllNext(); // the trades' linked orders change
     try {
         if (std::string(node.name()) == "orders") {
             for (const pugi::xml_node& child : node.children("order")) {
@@ -90,6 +91,7 @@ void TOrderListContainer::OpenFromXML(const pugi::xml_node& node) {
 }
 
 void TOrderListContainer::Clear() {
+    OpenPositionContainer().ValueAllNext(); // the trades' linked orders change
     {
         std::lock_guard guard(lock_);
         items_.clear();

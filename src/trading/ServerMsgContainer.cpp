@@ -125,6 +125,7 @@ bool TServerMsgContainer::BeginBatch(const pugi::xml_node& root, TPendingBatch& 
     batch.Time = Now();
     batch.Next = root.first_child();
     tradeChangesBefore_ = OpenPositionContainer().ChangeCount();
+    accountsChanged_ = false;
     return true;
 }
 
@@ -144,7 +145,7 @@ bool TServerMsgContainer::RefreshUntil(TPendingBatch& batch, std::chrono::steady
     try {
         if (!batch.Valuation->RunUntil(deadline))
             return false;
-        RefreshAfterValuation();
+        RefreshAfterValuation(batch.Valuation->Changed() || accountsChanged_);
     } catch (const std::exception& e) {
         // The views are refreshed all the same; the next batch refreshes the containers again.
         LogFailure("TServerMsgContainer refresh of the containers", e);
@@ -207,9 +208,12 @@ void TServerMsgContainer::SetSliceLimits(int messages, std::chrono::milliseconds
     sliceTime_ = time;
 }
 
-void TServerMsgContainer::RefreshAfterValuation() {
+void TServerMsgContainer::RefreshAfterValuation(bool accountsChanged) {
     OrderListContainer().RefreshLinks();
-    AccountContainer().Recalculate();
+    // The accounts' totals are sums over their trades: with the trades and the accounts as
+    // they were, so are they.
+    if (accountsChanged)
+        AccountContainer().Recalculate();
     DealingRatesContainer().NotifyChanged();
     CurrencyReferenceRatesContainer().NotifyChanged();
     OrderListContainer().NotifyChanged();
@@ -278,10 +282,14 @@ void TServerMsgContainer::CreateNewCommand(const pugi::xml_node& element, TDateT
         } else if (name == "trade") {
             ReadAndApply<TTraidSrvmsg>(name, {}, element);
         } else if (name == "order") {
+            // A trade shows its linked orders' rates: every trade is valued again.
+            OpenPositionContainer().ValueAllNext();
             ReadAndApply<TOrderSrvmsg>(name, [&] { NoteOrderAnswer(element, batchTime); }, element);
         } else if (name == "account") {
+            accountsChanged_ = true;
             ReadAndApply<TAccountSrvmsg>(name, {}, element);
         } else if (name == "setting") {
+            accountsChanged_ = true;
             try {
                 SettingsContainer().ApplySettingMessage(element);
             } catch (const std::exception& e) {

@@ -84,8 +84,9 @@ private:
     // Applies pending batches until the slice is used up; true when they are all applied.
     bool ApplySlice();
     void ContinueLater();
-    // What follows the valuation: order links, accounts and every container's listeners.
-    void RefreshAfterValuation();
+    // What follows the valuation: order links, accounts (when a trade or an account changed)
+    // and every container's listeners.
+    void RefreshAfterValuation(bool accountsChanged);
 
     TDateTime lastBatchTime_;
     bool busy_ = false;
@@ -96,6 +97,7 @@ private:
     int64_t lastBroadcastId_ = 0;
     std::string text_;
     uint64_t tradeChangesBefore_ = 0; // the trade list's change count when the batch began
+    bool accountsChanged_ = false;    // the batch had an account or a setting message
     std::vector<std::function<void(const pugi::xml_node&)>> observers_;
     std::deque<TPendingBatch> pending_;
     bool continuing_ = false; // a continuation is queued

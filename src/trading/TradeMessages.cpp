@@ -204,6 +204,8 @@ void TTraidSrvmsg::Apply() {
         const bool isNew = !trade;
         if (isNew)
             trade = std::make_shared<TOpenPositionModel>();
+        else
+            OpenPositionContainer().MarkChanged(trade); // valued again when the batch ends
         trade->Seen = true;
         trade->TradeId = TradeId;
         if (!TradeN.empty())
@@ -248,7 +250,7 @@ void TTraidSrvmsg::Apply() {
             trade->HasError = true;
         if (isNew) {
             OpenPositionContainer().AddModel(trade);
-            // Its lots for the notice; the batch values every trade once when it ends.
+            // Its lots for the notice; the batch values it again when it ends.
             OpenPositionContainer().ValueTrade(*trade);
             TVarParser vars;
             vars.AddVar("cur1", Ccy1);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -237,6 +240,7 @@ TEST_F(OpenPositions, AValuationInStepsValuesChunksUntilTheDeadlineAndEndsAsOneA
         positions.GetItem(i)->NetPLText.clear();
 
     // A deadline already passed: each step values one chunk of 64 trades.
+    positions.ValueAllNext();
     TTradeValuation valuation(positions);
     const auto past = TTradeValuation::Clock::time_point::min();
     EXPECT_FALSE(valuation.RunUntil(past));
@@ -253,4 +257,166 @@ TEST_F(OpenPositions, AValuationInStepsValuesChunksUntilTheDeadlineAndEndsAsOneA
     EXPECT_GT(PAMOpenPositionContainer().Count(), 0);
     EXPECT_TRUE(valuation.RunUntil(past));
     PAMOpenPositionContainer().Clear();
+}
+
+namespace {
+
+// What a valuation gives a trade, to compare two valuations field by field.
+struct Valued {
+    std::string id, closeRate, pipText, grossText, netText, chartLabel, chartHint, accountNumber;
+    double lots, pipPL, grossPL, netPL;
+    int32_t instrument;
+    bool operator==(const Valued&) const = default;
+};
+
+std::vector<Valued> ValuedTrades() {
+    std::vector<Valued> all;
+    for (int i = 0; i < OpenPositionContainer().Count(); ++i) {
+        const TOpenPositionModel& t = *OpenPositionContainer().GetItem(i);
+        all.push_back({t.TradeId, t.CloseRate, t.PipPLText, t.GrossPLText, t.NetPLText, t.ChartLabel,
+                       t.ChartHint, t.AccountNumber, t.Lots, t.PipPL, t.GrossPL, t.NetPL, t.InstrumentId});
+    }
+    return all;
+}
+
+// Each account's trades in each instrument and their net amount, walked from the list.
+std::vector<std::string> WalkedNets() {
+    std::vector<std::string> nets;
+    for (int32_t instrument = 1; instrument <= 3; ++instrument)
+        for (const char* account : {"1", "2"}) {
+            int trades = 0;
+            int64_t net = 0;
+            for (int i = 0; i < OpenPositionContainer().Count(); ++i) {
+                const TOpenPositionModel& t = *OpenPositionContainer().GetItem(i);
+                if (t.InstrumentId == instrument && t.AccountId == account) {
+                    ++trades;
+                    net += (t.Side == TTradeSide::Sell ? -1 : 1) * std::llround(t.AmountValue * 100);
+                }
+            }
+            nets.push_back(std::to_string(trades) + ":" + std::to_string(net));
+        }
+    return nets;
+}
+
+std::vector<std::string> KeptNets() {
+    std::vector<std::string> nets;
+    for (int32_t instrument = 1; instrument <= 3; ++instrument)
+        for (const char* account : {"1", "2"}) {
+            const TNetPositions::TNet net = OpenPositionContainer().NetPositionOf(instrument, account);
+            nets.push_back(std::to_string(net.Trades) + ":" + std::to_string(net.Hundredths));
+        }
+    return nets;
+}
+
+void ValueAsABatchDoes() {
+    TTradeValuation valuation(OpenPositionContainer());
+    while (!valuation.RunUntil(TTradeValuation::Clock::time_point::max())) {
+    }
+}
+
+// A message's new trade, changed fields or close, or a moved quote, drawn at random.
+class RandomBook {
+public:
+    explicit RandomBook(unsigned seed) : random_(seed) {}
+    void Step(int addWeight, int changeWeight, int closeWeight, int quoteWeight) {
+        TOpenPositionContainer& trades = OpenPositionContainer();
+        int pick = Draw(addWeight + changeWeight + closeWeight + quoteWeight);
+        if (trades.Count() == 0 || (pick -= addWeight) < 0)
+            return Add();
+        const TOpenPositionPtr trade = trades.GetItem(Draw(trades.Count()));
+        if ((pick -= changeWeight) < 0) {
+            trade->AmountValue = 1000.0 * (1 + Draw(300));
+            trade->Amount = std::to_string(static_cast<int>(trade->AmountValue));
+            trade->Side = Draw(2) ? TTradeSide::Buy : TTradeSide::Sell;
+            trade->InterestValue = Draw(100) / 4.0;
+            trades.MarkChanged(trade);
+        } else if ((pick -= closeWeight) < 0) {
+            trades.DeleteById(trade->TradeId);
+        } else {
+            TDealingRatesModel& pair = DealingRatesContainer().Items(Draw(DealingRatesContainer().Count()));
+            const double step = pair.Ccy2 == "JPY" ? 0.01 : 0.0001;
+            pair.SellRate += step * (Draw(21) - 10);
+            pair.BuyRate = pair.SellRate + 2 * step;
+            pair.SellShown.Set(pair.SellRate, pair.Ccy2 == "JPY" ? 2 : 4);
+            pair.BuyShown.Set(pair.BuyRate, pair.Ccy2 == "JPY" ? 2 : 4);
+        }
+    }
+
+private:
+    int Draw(int below) { return static_cast<int>(random_() % static_cast<unsigned>(below)); }
+    void Add() {
+        static const char* const pairs[][2] = {{"EUR", "USD"}, {"USD", "JPY"}, {"GBP", "USD"}};
+        auto trade = std::make_shared<TOpenPositionModel>();
+        const auto& pair = pairs[Draw(3)];
+        trade->TradeId = "R" + std::to_string(++added_);
+        trade->AccountId = Draw(2) ? "1" : "2";
+        trade->Ccy1 = pair[0];
+        trade->Ccy2 = pair[1];
+        trade->AmountValue = 1000.0 * (1 + Draw(300));
+        trade->Amount = std::to_string(static_cast<int>(trade->AmountValue));
+        trade->Side = Draw(2) ? TTradeSide::Buy : TTradeSide::Sell;
+        trade->OpenRateValue = trade->Ccy2 == std::string("JPY") ? 110.0 : 1.3;
+        trade->OpenRate = trade->Ccy2 == std::string("JPY") ? "110.00" : "1.3000";
+        trade->CommValue = -5;
+        OpenPositionContainer().AddModel(trade);
+        OpenPositionContainer().ValueTrade(*trade);
+    }
+
+    std::mt19937 random_;
+    int added_ = 0;
+};
+
+} // namespace
+
+// After every batch only the trades that can have changed are valued again: the trades and the
+// net positions must be what valuing every trade gives, whatever mix of new trades, changed and
+// closed ones and moved quotes (one of them converting through a second pair) came before.
+TEST_F(OpenPositions, ValuingWhatChangedGivesWhatValuingEveryTradeGives) {
+    // A second account in euros: its dollar trades convert through EUR/USD.
+    LoadAccounts("<accounts>" + AccountXml("1", "10000") + AccountXml("2", "5000", "EUR") + "</accounts>");
+    struct Mix {
+        const char* name;
+        unsigned seed;
+        int add, change, close, quote;
+    };
+    const Mix mixes[] = {
+        {"mostly new trades", 1, 6, 1, 1, 2}, {"mostly changes", 2, 2, 6, 1, 2},
+        {"mostly closes", 3, 3, 1, 5, 1},     {"mostly quotes", 4, 2, 1, 1, 6},
+        {"no quotes", 5, 3, 3, 2, 0},
+    };
+    for (const Mix& mix : mixes) {
+        SCOPED_TRACE(mix.name);
+        positions.Clear();
+        RandomBook book(mix.seed);
+        for (int batch = 0; batch < 60; ++batch) {
+            for (int step = 0; step < 4; ++step)
+                book.Step(mix.add, mix.change, mix.close, mix.quote);
+            ValueAsABatchDoes();
+            const std::vector<Valued> incremental = ValuedTrades();
+            const std::vector<std::string> nets = KeptNets();
+            positions.Recalculate();
+            ASSERT_EQ(incremental, ValuedTrades()) << "batch " << batch;
+            ASSERT_EQ(nets, KeptNets()) << "batch " << batch;
+            ASSERT_EQ(nets, WalkedNets()) << "batch " << batch;
+        }
+    }
+}
+
+// A batch that changed nothing a valuation reads values nothing; a changed trade is valued again.
+TEST_F(OpenPositions, ABatchWithNothingNewValuesNothing) {
+    LoadTrades("<trades>" + TradeXml({.id = "T1"}) + TradeXml({.id = "T2", .side = "S"}) + "</trades>");
+    const std::string label = positions.FindById("T2")->ChartLabel;
+    for (const char* id : {"T1", "T2"})
+        positions.FindById(id)->ChartLabel = "not valued";
+    {
+        TTradeValuation quiet(positions);
+        EXPECT_FALSE(quiet.Changed());
+        EXPECT_TRUE(quiet.RunUntil(TTradeValuation::Clock::time_point::max()));
+    }
+    EXPECT_EQ(positions.FindById("T2")->ChartLabel, "not valued");
+
+    positions.MarkChanged(positions.FindById("T2"));
+    ValueAsABatchDoes();
+    EXPECT_EQ(positions.FindById("T1")->ChartLabel, "not valued");
+    EXPECT_EQ(positions.FindById("T2")->ChartLabel, label);
 }

@@ -178,8 +178,11 @@ TEST_F(BatchDispatch, OneBatchValuesTradesAsOneBatchPerMessageDoes) {
 TEST_F(BatchDispatch, PollBatchesApplyInSlicesInArrivalOrder) {
     ServerMsgContainer().SetSliceLimits(2, std::chrono::hours(1));
     const TAccountModel& account = *AccountContainer().FindAccountById("1001");
-    ServerMsgContainer().ProcessCommandResult(
-        PollResult(Balance(1) + Balance(2) + "<!-- skipped -->" + Balance(3) + Balance(4) + Balance(5), 10));
+    ServerMsgContainer().ProcessCommandResult(PollResult(
+        Balance(1) + Balance(2) + "<!-- skipped -->" + Balance(3) + Balance(4) + Balance(5) +
+            "<trade act=\"U\" trade_id=\"T1\" trade_n=\"1\" acct_id=\"1001\" ccy1=\"EUR\" "
+            "ccy2=\"USD\" amount=\"100000\" sb=\"B\" open_rate=\"1.2\" open_time=\"1772618400250\"/>",
+        10));
     EXPECT_EQ(account.balance, "2");
     EXPECT_TRUE(log.events.empty()); // the refresh waits for the batch's end
     // A batch arriving meanwhile waits behind the first.
@@ -190,8 +193,9 @@ TEST_F(BatchDispatch, PollBatchesApplyInSlicesInArrivalOrder) {
     DrainMainThreadQueue();
     EXPECT_EQ(account.balance, "4");
     EXPECT_EQ(ServerMsgContainer().LastId(), 10);
-    // The last message, then the refresh: the trades valued, the summary and the consolidated
-    // positions each in a turn of their own, then the rest; then the second batch.
+    // The last messages (a new trade among them), then the refresh: the trades valued, the summary
+    // and the consolidated positions each in a turn of their own, then the rest; then the second
+    // batch, which changes no trade: no valuation step.
     int turns = 0;
     while (ServerMsgContainer().PendingBatches() > 0 && turns < 20) {
         DrainMainThreadQueue();

@@ -9,13 +9,32 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPolygon>
+#include <QStaticText>
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace korvane {
 
+struct TQtCanvasTextCache {
+    std::unordered_map<std::string, TSize> Extents;
+    std::unordered_map<std::string, QStaticText> LaidOut;
+};
+
 namespace {
+
+// The text caches of each font (by its key and the device's resolution), of the canvases of one
+// thread. Emptied when they hold many texts and only the canvas asking is alive.
+struct TFontTextCaches {
+    std::unordered_map<std::string, std::unique_ptr<TQtCanvasTextCache>> ByFont;
+    size_t Texts = 0;
+    int Canvases = 0;
+};
+thread_local TFontTextCaches fontTexts;
+constexpr size_t MaxKeptTexts = 20000;
 
 class TImageSurface : public TSurface {
 public:
@@ -98,6 +117,7 @@ QColor ChartQColor(TColor color) {
 }
 
 TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter) {
+    ++fontTexts.Canvases;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     if (QPaintDevice* device = painter_.device(); device && device->devType() == QInternal::Image)
@@ -107,7 +127,9 @@ TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter) {
     SetFont(font_);
 }
 
-TQtCanvas::~TQtCanvas() = default;
+TQtCanvas::~TQtCanvas() {
+    --fontTexts.Canvases;
+}
 
 void TQtCanvas::SetPen(const TPen& pen) {
     const bool modeChanged = !pen_.Applied || pen.Mode != pen_.Value.Mode;
@@ -137,11 +159,20 @@ void TQtCanvas::SetFont(const TFontDesc& font) {
     if (fontApplied_ && font == font_)
         return;
     fontApplied_ = true;
-    extents_.clear();
-    laidOut_.clear();
     font_ = font;
     symbols_ = IsSymbolFont(font);
     painter_.setFont(ToCanvasFont(font));
+    if (fontTexts.Texts > MaxKeptTexts && fontTexts.Canvases == 1) {
+        fontTexts.ByFont.clear();
+        fontTexts.Texts = 0;
+    }
+    const QPaintDevice* device = painter_.device();
+    const std::string key = painter_.font().key().toStdString() + (symbols_ ? "\n1\n" : "\n0\n") +
+                            std::to_string(device ? device->logicalDpiY() : 0);
+    auto& cache = fontTexts.ByFont[key];
+    if (!cache)
+        cache = std::make_unique<TQtCanvasTextCache>();
+    texts_ = cache.get();
 }
 
 void TQtCanvas::MoveTo(int x, int y) {
@@ -271,8 +302,9 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     painter_.setPen(ChartQColor(font_.Color));
     if (fontApplied_) {
         // A text drawn again in the same font keeps its shaped glyphs.
-        auto [laid, made] = laidOut_.try_emplace(text);
+        auto [laid, made] = texts_->LaidOut.try_emplace(text);
         if (made) {
+            ++fontTexts.Texts;
             laid->second.setTextFormat(Qt::PlainText);
             laid->second.setText(q);
         }
@@ -303,12 +335,12 @@ TRect TQtCanvas::ClipRect() const {
 }
 
 TSize TQtCanvas::TextExtent(const std::string& text) {
-    if (const auto known = extents_.find(text); known != extents_.end())
+    if (const auto known = texts_->Extents.find(text); known != texts_->Extents.end())
         return known->second;
     const QFontMetrics metrics(painter_.font());
     const TSize size{metrics.horizontalAdvance(Shown(text)), metrics.height()};
-    if (fontApplied_)
-        extents_.emplace(text, size);
+    texts_->Extents.emplace(text, size);
+    ++fontTexts.Texts;
     return size;
 }
 

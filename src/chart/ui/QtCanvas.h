@@ -17,6 +17,8 @@ namespace korvane {
 // resolution of the chart drawing globals, the symbol font's characters drawn as their glyphs.
 // The painter stays the caller's; when it paints on a QImage that image is also the canvas's
 // surface. Main thread.
+struct TQtCanvasTextCache;
+
 class TQtCanvas : public TCanvas {
 public:
     explicit TQtCanvas(QPainter& painter);
@@ -88,9 +90,9 @@ private:
     TBuiltState<TBrush, QBrush> brush_;
     TFontDesc font_;
     bool fontApplied_ = false;
-    // The sizes of texts measured in the current font: labels of many lines repeat their texts.
-    std::unordered_map<std::string, TSize> extents_;
-    std::unordered_map<std::string, QStaticText> laidOut_; // texts drawn in the current font
+    // The texts measured and laid out in the current font, kept for the next canvas in it:
+    // labels of many lines repeat their texts, and a chart paints the same labels on every rate.
+    TQtCanvasTextCache* texts_ = nullptr;
     bool symbols_ = false;
     QPoint position_;
     std::unique_ptr<TSurface> surface_;
