@@ -263,9 +263,15 @@ TEST_F(TradingSystemTerminal, ASystemThatMissedATradeWhileAwayComesBackStopped) 
         return std::string();
     };
     ASSERT_TRUE(PumpUntil([&] { return !stopLine().empty(); }, 20000));
-    // The newest bar it missed: the one before the bar it computes now.
+    // The newest bar it missed: the one before the bar it computes now. Bars that came since the
+    // save (a live bar after the history) move it later, never earlier.
+    const auto* back = dynamic_cast<const TtradingSystemHolder*>(set.FindByInstanceId(id));
+    ASSERT_NE(back, nullptr);
+    ASSERT_GE(back->Rows().Count(), 2);
+    const TDateTime newest = back->Rows().GetItem(back->Rows().Count() - 2)->Time;
+    EXPECT_GE(newest, newestMissed);
     EXPECT_EQ(stopLine(),
-              stopped + FormatDateTime("yyyy.mm.dd hh:nn:ss", newestMissed) + ". Trading system stopped");
+              stopped + FormatDateTime("yyyy.mm.dd hh:nn:ss", newest) + ". Trading system stopped");
     EXPECT_EQ(set.TradingCount(), 0);
     ASSERT_NE(set.FindByInstanceId(id), nullptr);
     EXPECT_FALSE(set.FindByInstanceId(id)->IsTrading());
