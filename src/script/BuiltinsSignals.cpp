@@ -93,6 +93,8 @@ Bits TrueBits(const double* x, int n) {
 // TrueBits of a column, made once for the calls of a calculation that read it: the filters often
 // read the same comparisons.
 Bits SharedTrueBits(const TColumnCall& c, const double* x, int n) {
+    if (n <= 0)
+        return {}; // no words: nothing to copy, and an empty vector's data may be null
     static const char* const name = "true bits";
     const TColumnKey key{name, {x}, {static_cast<double>(n)}};
     const size_t bytes = static_cast<size_t>((n + kWord - 1) / kWord) * sizeof(uint64_t);

@@ -273,7 +273,12 @@ TEST(HeapWindow, RowsNameTheFiguresAndTheTickFillsThem) {
     std::vector<char> grown(1 << 20, 'x'); // something allocated between two ticks
     diagnostics.RefreshHeapState();
     bool ok = false;
-    EXPECT_GT(grid->item(3, 1)->text().toULongLong(&ok), 0u);
+    const unsigned long long allocated = grid->item(3, 1)->text().toULongLong(&ok);
     EXPECT_TRUE(ok);
+#ifndef __SANITIZE_ADDRESS__ // the address checker's allocator answers mallinfo2 with zeros
+    EXPECT_GT(allocated, 0u);
+#else
+    (void)allocated;
+#endif
     EXPECT_EQ(grid->item(9, 1)->text(), QStringLiteral("0"));
 }
