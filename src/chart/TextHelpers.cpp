@@ -97,13 +97,20 @@ void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
     if (r.Left < 0 || r.Top < 0 || r.Right >= surface.Width() || r.Bottom >= surface.Height() ||
         r.Left > r.Right || r.Top > r.Bottom)
         return;
+    // Runs of one colour take the result of the pixel before.
+    uint32_t in = 0, out = 0;
+    bool known = false;
     for (int y = r.Top; y <= r.Bottom; ++y) {
         uint32_t* row = surface.ScanLine(y);
         for (int x = r.Left; x <= r.Right; ++x) {
-            uint32_t pixel = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                pixel |= (((row[x] >> shift) & 0xFF) * uint32_t(factor) / 255 & 0xFF) << shift;
-            row[x] = pixel;
+            if (!known || row[x] != in) {
+                in = row[x];
+                out = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    out |= (((in >> shift) & 0xFF) * uint32_t(factor) / 255 & 0xFF) << shift;
+                known = true;
+            }
+            row[x] = out;
         }
     }
 }

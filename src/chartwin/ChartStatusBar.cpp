@@ -73,11 +73,22 @@ void TChartStatusPanels::resizeEvent(QResizeEvent* event) {
 
 void TChartStatusPanels::Relayout() {
     try {
-        const QFontMetrics metrics(font());
+        // The clock calls this every second: texts that did not change keep their widths.
+        if (font() != measuredFont_) {
+            measuredFont_ = font();
+            measured_ = {};
+            xWidth_ = QFontMetrics(measuredFont_).horizontalAdvance(QLatin1Char('x'));
+        }
+        const QFontMetrics metrics(measuredFont_);
+        const auto measure = [&](TMeasuredText& kept, const QString& text) {
+            if (kept.Width < 0 || kept.Text != text)
+                kept = {text, metrics.horizontalAdvance(text)};
+            return kept.Width;
+        };
         TStatusPanelTexts texts;
-        texts.Pointer = metrics.horizontalAdvance(pointer_->text());
-        texts.ServerTime = metrics.horizontalAdvance(serverTime_->text());
-        texts.X = metrics.horizontalAdvance(QLatin1Char('x'));
+        texts.Pointer = measure(measured_[0], pointer_->text());
+        texts.ServerTime = measure(measured_[1], serverTime_->text());
+        texts.X = xWidth_;
         const TStatusPanelWidths w =
             StatusPanelWidths(width(), height(), ServiceLampImage(0).width(), texts);
         // A panel squeezed below nothing shows nothing.

@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/ServiceLamps.h"
 
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -55,6 +57,13 @@ private:
     QLabel* serverTime_;
     QWidget* lamps_;
     std::array<int, ServiceLampCount> pictures_ = {3, 7, 11};
+    struct TMeasuredText {
+        QString Text;
+        int Width = -1;
+    };
+    QFont measuredFont_;
+    std::array<TMeasuredText, 2> measured_; // the pointer's and the server time's
+    int xWidth_ = 0;
 };
 
 } // namespace korvane

@@ -103,6 +103,23 @@ int SpreadBlend(int channel, int band, int clarity) {
     return band + clarity * (channel - band) / 255;
 }
 
+void BlendSpreadRow(uint32_t* pixels, int count, uint32_t band, int clarity) {
+    // A row crosses long runs of one colour (the background, a line): a pixel like the one
+    // before takes its result instead of three divisions again.
+    uint32_t in = 0, out = 0;
+    for (int x = 0; x < count; ++x) {
+        if (x == 0 || pixels[x] != in) {
+            in = pixels[x];
+            out = in & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= uint32_t(SpreadBlend(int((in >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
+                                0xFF)
+                       << shift;
+        }
+        pixels[x] = out;
+    }
+}
+
 TPaneOverlayPass::TPaneOverlayPass(const TChartObjectContext& lineContext)
     : maxLine_(std::make_unique<TlastPay>(lineContext, 0.0, 0.0)),
       minLine_(std::make_unique<TlastPay>(lineContext, 0.0, 0.0)) {
@@ -342,18 +359,8 @@ void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContex
     bottom = std::min(bottom, surface->Height() - 1);
     const uint32_t band = ColorToPixel(Color(pane, color::CombColor));
     const int clarity = Integer(pane, integer::MarketClarity);
-    for (int y = top; y <= bottom; ++y) {
-        uint32_t* line = surface->ScanLine(y);
-        for (int x = 0; x < surface->Width(); ++x) {
-            uint32_t out = line[x] & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8)
-                out |= uint32_t(
-                           SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
-                           0xFF)
-                       << shift;
-            line[x] = out;
-        }
-    }
+    for (int y = top; y <= bottom; ++y)
+        BlendSpreadRow(surface->ScanLine(y), surface->Width(), band, clarity);
 }
 
 void TPaneOverlayPass::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect) {

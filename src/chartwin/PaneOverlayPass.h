@@ -99,5 +99,7 @@ bool IsHighLowInterval(int32_t interval);
 // One colour channel moved toward the band colour by the clarity (0 the band colour, 255 the
 // channel unchanged).
 int SpreadBlend(int channel, int band, int clarity);
+// A row of pixels blended so, channel by channel; alpha is kept.
+void BlendSpreadRow(uint32_t* pixels, int count, uint32_t band, int clarity);
 
 } // namespace korvane

@@ -123,16 +123,8 @@ QImage MarketBandPreview(const TMarketBandLook& look) {
     QImage image = DrawMarketBandSample(look);
     const uint32_t band = ColorToPixel(look.Band);
     const int k = ToByte(look.Clarity);
-    for (int y = 45; y <= 59; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < PlotRight; ++x) {
-            uint32_t out = line[x] & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8)
-                out |= uint32_t(SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), k) & 0xFF)
-                       << shift;
-            line[x] = out;
-        }
-    }
+    for (int y = 45; y <= 59; ++y)
+        BlendSpreadRow(reinterpret_cast<uint32_t*>(image.scanLine(y)), PlotRight, band, k);
     QPainter painter(&image);
     TQtCanvas canvas(painter);
     canvas.SetBrush({look.Background == 0xFF ? ShadowOnRed : clRed, TBrushStyle::Solid});

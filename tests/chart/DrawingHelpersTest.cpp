@@ -189,8 +189,11 @@ TEST(TextHelpers, ShadowDarkensOnlyARectangleInsideTheSurface) {
     TImageCanvas image(40, 40);
     TSurface* surface = image.Canvas().Surface();
     ASSERT_NE(surface, nullptr);
+    image.Image().setPixel(8, 8, qRgb(100, 0, 200)); // a pixel unlike its neighbours
     Shadow(*surface, {0, 0, 10, 10});
     EXPECT_EQ(image.At(5, 5), 0xB2B2B2); // 255 * 178 / 255
+    EXPECT_EQ(image.At(8, 8), 0x8B0045) << "100, 0, 200 darkened";
+    EXPECT_EQ(image.At(9, 8), 0xB2B2B2);
     EXPECT_EQ(image.At(15, 15), 0xB2B2B2) << "edges included";
     EXPECT_EQ(image.At(4, 4), 0xFFFFFF);
     EXPECT_EQ(image.At(16, 16), 0xFFFFFF);

@@ -279,6 +279,29 @@ TEST_F(ChartCommands, HidingTheStatusLineHidesTheBarAndShowingItRestoresItsHeigh
     EXPECT_EQ(panels.Lamps()->geometry().right(), panels.width() - 1);
 }
 
+TEST_F(ChartCommands, TheServerTimePanelFollowsItsTextAndTheFont) {
+    window.resize(700, 400);
+    window.show();
+    window.StatusLine().SetVisible(true);
+    QApplication::processEvents();
+    TChartStatusPanels& panels = window.StatusPanels();
+    const auto shownWidth = [&](const std::string& text) {
+        window.ShowServerTime(text);
+        return panels.ServerTime()->width();
+    };
+    const int shortWidth = shownWidth("12:00");
+    EXPECT_GT(shownWidth("2026.12.17 12:00:01"), shortWidth);
+    EXPECT_EQ(shownWidth("12:00"), shortWidth);
+    QFont larger = panels.font();
+    if (larger.pointSize() > 0)
+        larger.setPointSize(larger.pointSize() * 2);
+    else
+        larger.setPixelSize(larger.pixelSize() * 2);
+    panels.setFont(larger);
+    panels.Relayout();
+    EXPECT_GT(panels.ServerTime()->width(), shortWidth) << "a new font measures the texts again";
+}
+
 TEST_F(ChartCommands, TheIntervalMenuOffersOnlyTheIntervalsWithHistory) {
     ResetIntervalFlags(0);
     for (int code : {1, 5, 60})

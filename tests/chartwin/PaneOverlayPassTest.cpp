@@ -187,9 +187,13 @@ TEST_F(OverlayPass, SpreadBandBlendsTheRowsBetweenBidAndAsk) {
     properties.Colors[35] = 0x0000FF; // "CombColor"
     properties.Integers[16] = 128;    // "marketClarity"
     TImageCanvas image(100, 220);
-    overlays.PaintSpreadBand(image.Canvas(), pane);
     const int bid = prices.ValueToPixel(1.2), ask = prices.ValueToPixel(1.2002);
     ASSERT_GT(bid, ask + 2);
+    // A black pixel amid the white ones takes its own blend, and the white after it theirs.
+    image.Image().setPixel(40, (bid + ask) / 2, qRgb(0, 0, 0));
+    overlays.PaintSpreadBand(image.Canvas(), pane);
+    EXPECT_EQ(image.At(40, (bid + ask) / 2), 0x00007Fu);
+    EXPECT_EQ(image.At(41, (bid + ask) / 2), 0x8080FFu);
     EXPECT_EQ(image.At(50, (bid + ask) / 2), 0x8080FFu);
     EXPECT_EQ(image.At(0, bid), 0x8080FFu) << "both rows are inside";
     EXPECT_EQ(image.At(99, ask), 0x8080FFu);
