@@ -130,13 +130,37 @@ std::vector<TOpenPositionPtr> TPAMOpenPositionModel::DropStale() {
     // loaded again, a new trade with the same id replaces it.
     std::vector<TOpenPositionPtr> kept, dropped;
     for (TOpenPositionPtr& trade : trades_)
-        (OpenPositionContainer().FindById(trade->TradeId) == trade ? kept : dropped).push_back(std::move(trade));
+        (OpenPositionContainer().FindById(trade->TradeId) == trade ? kept : dropped)
+            .push_back(std::move(trade));
     // A group losing all its members keeps the texts of its last members; texts nobody asked for
     // yet are made from them when first asked for, not for every closed group.
     if (kept.empty() && !dropped.empty() && textsDue_)
         lastMembers_ = dropped;
     trades_ = std::move(kept);
     return dropped;
+}
+
+std::vector<TOpenPositionPtr>
+TPAMOpenPositionModel::DropMembers(const std::unordered_set<const TOpenPositionModel*>& gone) {
+    std::lock_guard guard(lock_);
+    std::vector<TOpenPositionPtr> dropped;
+    std::erase_if(trades_, [&](TOpenPositionPtr& trade) {
+        if (!gone.contains(trade.get()))
+            return false;
+        dropped.push_back(std::move(trade));
+        return true;
+    });
+    if (trades_.empty() && !dropped.empty() && textsDue_)
+        lastMembers_ = dropped;
+    return dropped;
+}
+
+void TPAMOpenPositionModel::AppendMembers(const std::vector<TOpenPositionPtr>& trades) {
+    {
+        std::lock_guard guard(lock_);
+        trades_.insert(trades_.end(), trades.begin(), trades.end());
+    }
+    RenewTexts();
 }
 
 void TPAMOpenPositionModel::RenewTexts() {
@@ -189,8 +213,8 @@ void TPAMOpenPositionModel::MakeTexts() const {
     const auto sum = [&](auto value) { return FormatAmountShort(SumOver(members, value)); };
     const std::string head = sum([](const TOpenPositionModel& t) { return t.Lots; }) + " " +
                              TradeSideText(members.front()->Side) + " " + members.front()->OpenRate;
-    label_ = "Consolidated " + head + " P/L " + sum([](const TOpenPositionModel& t) { return t.PipPL; }) + " (" +
-             std::to_string(members.size()) + ")";
+    label_ = "Consolidated " + head + " P/L " + sum([](const TOpenPositionModel& t) { return t.PipPL; }) +
+             " (" + std::to_string(members.size()) + ")";
     hint_ = "Consolidated Position " + head + details;
     lastMembers_.clear();
 }
@@ -255,6 +279,7 @@ double TPAMOpenPositionModel::SumProfitLoss() const {
 // ---- TPAMOpenPositionContainer
 
 void TPAMOpenPositionContainer::AddTrade(const TOpenPositionPtr& trade) {
+    indexed_ = false;
     if (const TPAMOpenPositionPtr group = FindGroup(trade.get())) {
         group->Add(trade);
         return;
@@ -320,6 +345,132 @@ void TPAMOpenPositionContainer::Rebuild() {
         }
         for (const auto& [group, members] : joining)
             group->AddMembers(members);
+        Index();
+    }
+    waiters_.NotifyAll(this, WaiterItemChanged);
+}
+
+void TPAMOpenPositionContainer::Index() {
+    byKey_.clear();
+    keyOf_.clear();
+    groupsOf_.clear();
+    for (const auto& group : groups_) {
+        const std::vector<TOpenPositionPtr> members = group->Trades();
+        if (members.empty())
+            continue;
+        const std::string& key = keyOf_[group.get()] = GroupKey(*members.front());
+        byKey_.try_emplace(key, group.get());
+        for (const TOpenPositionPtr& trade : members)
+            groupsOf_[trade.get()].push_back(group.get());
+    }
+    indexed_ = true;
+}
+
+void TPAMOpenPositionContainer::Join(
+    const std::string& key, const TOpenPositionPtr& trade,
+    std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining) {
+    std::vector<TPAMOpenPositionModel*>& groups = groupsOf_[trade.get()];
+    const auto found = byKey_.find(key);
+    if (found == byKey_.end()) {
+        groups_.push_back(std::make_shared<TPAMOpenPositionModel>(trade));
+        TPAMOpenPositionModel* group = groups_.back().get();
+        byKey_.emplace(key, group);
+        keyOf_.emplace(group, key);
+        groups.push_back(group);
+        joining[group];
+    } else if (std::find(groups.begin(), groups.end(), found->second) == groups.end()) {
+        groups.push_back(found->second);
+        joining[found->second].push_back(trade);
+    } else {
+        joining[found->second]; // a member valued again: its texts are renewed
+    }
+}
+
+void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valued,
+                                       const std::vector<TOpenPositionPtr>& removed) {
+    if (!indexed_)
+        return Rebuild();
+    {
+        std::lock_guard guard(lock_);
+        std::unordered_set<const TOpenPositionModel*> gone;
+        std::unordered_set<TPAMOpenPositionModel*> touched;
+        const auto touch = [&](const TOpenPositionPtr& trade) {
+            if (const auto found = groupsOf_.find(trade.get()); found != groupsOf_.end())
+                touched.insert(found->second.begin(), found->second.end());
+        };
+        for (const TOpenPositionPtr& trade : removed) {
+            gone.insert(trade.get());
+            touch(trade);
+        }
+        for (const TOpenPositionPtr& trade : valued)
+            touch(trade);
+        // Only a member gone from the list turns stale; a group whose first member changed its
+        // key or that lost all its members has the keys looked up again.
+        bool rekey = false, emptied = false;
+        std::vector<TOpenPositionPtr> dropped;
+        for (auto group = touched.begin(); group != touched.end();) {
+            if (!gone.empty())
+                for (TOpenPositionPtr& trade : (*group)->DropMembers(gone))
+                    dropped.push_back(std::move(trade));
+            if ((*group)->Count() == 0) {
+                emptied = true;
+                group = touched.erase(group); // about to go from the list
+                continue;
+            }
+            rekey = rekey || GroupKey(*(*group)->FirstTrade()) != keyOf_[*group];
+            ++group;
+        }
+        for (const TOpenPositionPtr& trade : removed)
+            groupsOf_.erase(trade.get());
+        ReleaseInSlices(std::move(dropped));
+        if (emptied)
+            std::erase_if(groups_, [this](const TPAMOpenPositionPtr& group) {
+                if (group->Count() != 0)
+                    return false;
+                group->RenewTexts(); // turns it invalid
+                keyOf_.erase(group.get());
+                return true;
+            });
+        std::vector<TOpenPositionPtr> moving;
+        if (emptied || rekey) {
+            const std::unordered_map<std::string, TPAMOpenPositionModel*> before = std::move(byKey_);
+            byKey_.clear();
+            keyOf_.clear();
+            for (const auto& group : groups_) {
+                const std::string& key = keyOf_[group.get()] = GroupKey(*group->FirstTrade());
+                byKey_.try_emplace(key, group.get());
+            }
+            // Every listed trade is a member of the first group of its key: where another group
+            // is first now, the trades of that key join it.
+            for (const auto& [key, group] : before) {
+                const auto now = byKey_.find(key);
+                if ((now != byKey_.end() && now->second == group) || !keyOf_.contains(group))
+                    continue;
+                for (TOpenPositionPtr& trade : group->Trades())
+                    if (GroupKey(*trade) == key)
+                        moving.push_back(std::move(trade));
+            }
+        }
+        std::vector<TOpenPositionPtr> joiners = valued;
+        if (!moving.empty()) {
+            // In list order, as a rebuild takes them.
+            const TTradeSums& sums = OpenPositionContainer().Sums();
+            joiners.insert(joiners.end(), moving.begin(), moving.end());
+            std::sort(joiners.begin(), joiners.end(),
+                      [&](const TOpenPositionPtr& a, const TOpenPositionPtr& b) {
+                          return sums.PositionOf(*a) < sums.PositionOf(*b);
+                      });
+            joiners.erase(std::unique(joiners.begin(), joiners.end()), joiners.end());
+        }
+        std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>> joining;
+        for (const TOpenPositionPtr& trade : joiners)
+            Join(GroupKey(*trade), trade, joining);
+        for (const auto& [group, members] : joining) {
+            touched.erase(group);
+            group->AppendMembers(members);
+        }
+        for (TPAMOpenPositionModel* group : touched)
+            group->RenewTexts();
     }
     waiters_.NotifyAll(this, WaiterItemChanged);
 }
@@ -349,6 +500,10 @@ TPAMOpenPositionContainer::GetSelectedGroupsOfInstrument(int32_t instrumentId) c
 void TPAMOpenPositionContainer::Clear() {
     std::lock_guard guard(lock_);
     groups_.clear();
+    byKey_.clear();
+    keyOf_.clear();
+    groupsOf_.clear();
+    indexed_ = false;
 }
 
 int TPAMOpenPositionContainer::Count() const {
