@@ -63,6 +63,12 @@ std::vector<TOpenPositionPtr> TPAMOpenPositionModel::Trades() const {
     return trades_;
 }
 
+void TPAMOpenPositionModel::ForEachTrade(const std::function<void(const TOpenPositionModel&)>& visit) const {
+    std::lock_guard guard(lock_);
+    for (const TOpenPositionPtr& trade : trades_)
+        visit(*trade);
+}
+
 void TPAMOpenPositionModel::Add(const TOpenPositionPtr& trade) {
     {
         std::lock_guard guard(lock_);
@@ -279,7 +285,7 @@ double TPAMOpenPositionModel::SumProfitLoss() const {
 // ---- TPAMOpenPositionContainer
 
 void TPAMOpenPositionContainer::AddTrade(const TOpenPositionPtr& trade) {
-    indexed_ = false;
+    rebuildDue_ = true;
     if (const TPAMOpenPositionPtr group = FindGroup(trade.get())) {
         group->Add(trade);
         return;
@@ -345,41 +351,48 @@ void TPAMOpenPositionContainer::Rebuild() {
         }
         for (const auto& [group, members] : joining)
             group->AddMembers(members);
-        Index();
+        IndexKeys();
+        // The members are indexed when first needed: a rebuild after a big batch is long enough
+        // on its own, and they stay as they are until the next update.
+        rebuildDue_ = indexed_ = false;
     }
     waiters_.NotifyAll(this, WaiterItemChanged);
 }
 
-void TPAMOpenPositionContainer::Index() {
+void TPAMOpenPositionContainer::IndexKeys() {
     byKey_.clear();
     keyOf_.clear();
-    groupsOf_.clear();
     for (const auto& group : groups_) {
-        const std::vector<TOpenPositionPtr> members = group->Trades();
-        if (members.empty())
+        const TOpenPositionPtr first = group->FirstTrade();
+        if (!first)
             continue;
-        const std::string& key = keyOf_[group.get()] = GroupKey(*members.front());
+        const std::string& key = keyOf_[group.get()] = GroupKey(*first);
         byKey_.try_emplace(key, group.get());
-        for (const TOpenPositionPtr& trade : members)
-            groupsOf_[trade.get()].push_back(group.get());
     }
+}
+
+void TPAMOpenPositionContainer::IndexMembers() {
+    groupsOf_.clear();
+    groupsOf_.reserve(size_t(OpenPositionContainer().Count()));
+    for (const auto& group : groups_)
+        group->ForEachTrade([&](const TOpenPositionModel& trade) { groupsOf_.emplace(&trade, group.get()); });
     indexed_ = true;
 }
 
 void TPAMOpenPositionContainer::Join(
     const std::string& key, const TOpenPositionPtr& trade,
     std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining) {
-    std::vector<TPAMOpenPositionModel*>& groups = groupsOf_[trade.get()];
     const auto found = byKey_.find(key);
+    const auto [from, to] = groupsOf_.equal_range(trade.get());
     if (found == byKey_.end()) {
         groups_.push_back(std::make_shared<TPAMOpenPositionModel>(trade));
         TPAMOpenPositionModel* group = groups_.back().get();
         byKey_.emplace(key, group);
         keyOf_.emplace(group, key);
-        groups.push_back(group);
+        groupsOf_.emplace(trade.get(), group);
         joining[group];
-    } else if (std::find(groups.begin(), groups.end(), found->second) == groups.end()) {
-        groups.push_back(found->second);
+    } else if (std::none_of(from, to, [&](const auto& entry) { return entry.second == found->second; })) {
+        groupsOf_.emplace(trade.get(), found->second);
         joining[found->second].push_back(trade);
     } else {
         joining[found->second]; // a member valued again: its texts are renewed
@@ -388,15 +401,18 @@ void TPAMOpenPositionContainer::Join(
 
 void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valued,
                                        const std::vector<TOpenPositionPtr>& removed) {
-    if (!indexed_)
+    if (rebuildDue_)
         return Rebuild();
     {
         std::lock_guard guard(lock_);
+        if (!indexed_)
+            IndexMembers();
         std::unordered_set<const TOpenPositionModel*> gone;
         std::unordered_set<TPAMOpenPositionModel*> touched;
         const auto touch = [&](const TOpenPositionPtr& trade) {
-            if (const auto found = groupsOf_.find(trade.get()); found != groupsOf_.end())
-                touched.insert(found->second.begin(), found->second.end());
+            const auto [from, to] = groupsOf_.equal_range(trade.get());
+            for (auto entry = from; entry != to; ++entry)
+                touched.insert(entry->second);
         };
         for (const TOpenPositionPtr& trade : removed) {
             gone.insert(trade.get());
@@ -434,12 +450,7 @@ void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valu
         std::vector<TOpenPositionPtr> moving;
         if (emptied || rekey) {
             const std::unordered_map<std::string, TPAMOpenPositionModel*> before = std::move(byKey_);
-            byKey_.clear();
-            keyOf_.clear();
-            for (const auto& group : groups_) {
-                const std::string& key = keyOf_[group.get()] = GroupKey(*group->FirstTrade());
-                byKey_.try_emplace(key, group.get());
-            }
+            IndexKeys();
             // Every listed trade is a member of the first group of its key: where another group
             // is first now, the trades of that key join it.
             for (const auto& [key, group] : before) {
@@ -503,7 +514,7 @@ void TPAMOpenPositionContainer::Clear() {
     byKey_.clear();
     keyOf_.clear();
     groupsOf_.clear();
-    indexed_ = false;
+    rebuildDue_ = true;
 }
 
 int TPAMOpenPositionContainer::Count() const {

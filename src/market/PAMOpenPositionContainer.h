@@ -4,6 +4,7 @@
 #include "market/OrderListModel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,7 @@ public:
     // True when the members' stop (limit) orders do not all have the same rate text.
     bool HasMixedRates(bool stopSide) const;
     std::vector<TOpenPositionPtr> Trades() const;
+    void ForEachTrade(const std::function<void(const TOpenPositionModel&)>& visit) const; // in order
     void Add(const TOpenPositionPtr& trade); // a new member, then Rebuild
     // The trades not yet members, in their order, then the texts renewed once.
     void AddMembers(const std::vector<TOpenPositionPtr>& trades);
@@ -108,19 +110,21 @@ public:
     TEventWaiterList& Waiters() { return waiters_; }
 
 private:
-    // The first group of each key, the key of each group, and the groups of each trade, as a
-    // rebuild leaves them; Update keeps them, AddTrade and Clear have the next update rebuild.
-    void Index();
+    // The first group of each key and the key of each group, as a rebuild leaves them, and the
+    // groups of each trade, made when an update first needs them; Update keeps them. After
+    // AddTrade or Clear the next update rebuilds.
+    void IndexKeys();
+    void IndexMembers();
     void Join(const std::string& key, const TOpenPositionPtr& trade,
               std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining);
 
     mutable std::recursive_mutex lock_;
     std::vector<TPAMOpenPositionPtr> groups_;
     TEventWaiterList waiters_;
-    bool indexed_ = false;
+    bool rebuildDue_ = true, indexed_ = false;
     std::unordered_map<std::string, TPAMOpenPositionModel*> byKey_;
     std::unordered_map<const TPAMOpenPositionModel*, std::string> keyOf_;
-    std::unordered_map<const TOpenPositionModel*, std::vector<TPAMOpenPositionModel*>> groupsOf_;
+    std::unordered_multimap<const TOpenPositionModel*, TPAMOpenPositionModel*> groupsOf_;
 };
 
 TPAMOpenPositionContainer& PAMOpenPositionContainer();

@@ -41,23 +41,35 @@ void TTradeSums::Count(TSums& sums, const THeld& held, int sign) {
 }
 
 void TTradeSums::Hold(const TOpenPositionModel& trade, uint64_t position) {
+    THeld now{{trade.InstrumentId, trade.AccountId, trade.Side},
+              position,
+              trade.Lots,
+              trade.AmountK,
+              trade.Lots * trade.OpenRateValue,
+              trade.Lots * trade.CloseRateValue,
+              trade.PipPL,
+              trade.InterestValue,
+              trade.GrossPL,
+              trade.NetPL,
+              trade.CommValue};
+    if (const auto held = held_.find(&trade);
+        held != held_.end() && held->second.Key == now.Key && held->second.Position == position) {
+        // Same line and place, as nearly always: only the figures change.
+        TSums& line = byKey_.find(now.Key)->second;
+        TSums& account = byAccount_.find(trade.AccountId)->second;
+        Count(line, held->second, -1);
+        Count(account, held->second, -1);
+        held->second = std::move(now);
+        Count(line, held->second, 1);
+        Count(account, held->second, 1);
+        return;
+    }
     Drop(trade);
-    THeld held{{trade.InstrumentId, trade.AccountId, trade.Side},
-               position,
-               trade.Lots,
-               trade.AmountK,
-               trade.Lots * trade.OpenRateValue,
-               trade.Lots * trade.CloseRateValue,
-               trade.PipPL,
-               trade.InterestValue,
-               trade.GrossPL,
-               trade.NetPL,
-               trade.CommValue};
-    TSums& line = byKey_[held.Key];
-    Count(line, held, 1);
+    TSums& line = byKey_[now.Key];
+    Count(line, now, 1);
     line.Positions.insert(position);
-    Count(byAccount_[trade.AccountId], held, 1);
-    held_.emplace(&trade, std::move(held));
+    Count(byAccount_[trade.AccountId], now, 1);
+    held_.emplace(&trade, std::move(now));
 }
 
 void TTradeSums::Hold(const TOpenPositionModel& trade) {
