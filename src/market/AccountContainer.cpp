@@ -194,15 +194,11 @@ void TAccountContainer::RecalculateAccount(TAccountModel& account) {
     account.UsedMarginValue = usedMargin;
     account.BalanceValue = balanceValue;
     account.LotsTotal = account.NetPLTotal = account.InterestTotal = account.CommissionTotal = 0;
-    const TOpenPositionContainer& positions = OpenPositionContainer();
-    for (int i = 0; i < positions.Count(); ++i) {
-        const TOpenPositionPtr trade = positions.GetItem(i);
-        if (trade->AccountId != account.acct_id)
-            continue;
-        account.LotsTotal += trade->Lots;
-        account.NetPLTotal += trade->NetPL;
-        account.InterestTotal += trade->InterestValue;
-        account.CommissionTotal += trade->CommValue;
+    if (const TTradeSums::TSums* trades = OpenPositionContainer().Sums().OfAccount(account.acct_id)) {
+        account.LotsTotal = trades->Lots.Value();
+        account.NetPLTotal = trades->Net.Value();
+        account.InterestTotal = trades->Interest.Value();
+        account.CommissionTotal = trades->Commission.Value();
     }
     account.NetPLText = MoneyText(account.NetPLTotal);
     account.CommissionText = MoneyText(account.CommissionTotal);

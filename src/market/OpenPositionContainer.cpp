@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/NumberText.h"
+#include "core/ReleaseInSlices.h"
 #include "core/TextUtils.h"
 #include "core/VarParser.h"
 #include "market/AccountContainer.h"
@@ -161,8 +162,11 @@ void TOpenPositionContainer::RemoveUnseen() {
     std::lock_guard guard(lock_);
     DropDeleted();
     std::erase_if(items_, [this](const TOpenPositionPtr& t) {
-        if (!t->Seen)
+        if (!t->Seen) {
             nets_.Drop(*t);
+            sums_.Drop(*t);
+            removed_.push_back(t);
+        }
         return !t->Seen;
     });
     index_.clear();
@@ -178,8 +182,10 @@ void TOpenPositionContainer::Clear() {
         deleted_.clear();
     }
     nets_.Clear();
+    sums_.Clear();
     changed_.clear();
     changedSet_.clear();
+    removed_.clear();
     valueAll_ = true;
     NotifyChanged(WaiterItemChanged);
 }
@@ -226,7 +232,9 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
                 index_.erase(found);
             deleted_.insert(last.get());
             nets_.Drop(*last);
+            sums_.Drop(*last);
             changedSet_.erase(last.get()); // gone: not to be valued
+            removed_.push_back(last);
         }
     }
     ++changeCount_;
@@ -236,6 +244,7 @@ void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
     if (deleted_.contains(trade.get()))
         DropDeleted(); // back after its deletion: it goes to the end of the list
     index_[trade->TradeId].push_back(trade);
+    sums_.Hold(*trade, listed_++);
     items_.push_back(std::move(trade));
 }
 
@@ -333,6 +342,12 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
     std::unordered_set<const TOpenPositionModel*> changedSet = std::move(changedSet_);
     changed_.clear();
     changedSet_.clear();
+    // A closed trade may have no other holder left: it is freed a slice a turn.
+    ReleaseInSlices(std::move(lastValuation_.Removed));
+    if (all)
+        removed_.clear(); // the followers go over every trade: the groups drop theirs
+    lastValuation_ = {all, {}, std::move(removed_)};
+    removed_.clear();
     if (all) {
         some.reset();
         return true;
@@ -361,6 +376,11 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
             if (!changedSet.contains(trade.get()) && moved(*trade))
                 some->push_back(trade);
     }
+    lastValuation_.Valued = *some;
+    std::sort(lastValuation_.Valued.begin(), lastValuation_.Valued.end(),
+              [this](const TOpenPositionPtr& a, const TOpenPositionPtr& b) {
+                  return sums_.PositionOf(*a) < sums_.PositionOf(*b);
+              });
     return listChanged || !some->empty();
 }
 
@@ -402,6 +422,11 @@ bool TTradeValuation::RunUntil(Clock::time_point deadline) {
             followers[nextFollower_++]();
         return false;
     }
+    if (nextFollower_ == followers.size()) {
+        ++nextFollower_;
+        trades_.lastValuation_.Valued.clear();
+        ReleaseInSlices(std::move(trades_.lastValuation_.Removed));
+    }
     return true;
 }
 
@@ -410,6 +435,7 @@ void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {
         WriteLog("Trade " + trade.TradeId + " of " + trade.Ccy1 + "/" + trade.Ccy2 +
                      " not valued: zero lot or point size",
                  LogName::ClientInternalError, LogLevel::Always, Now());
+    sums_.Hold(trade);
 }
 
 bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
@@ -518,7 +544,13 @@ void CreateOpenPositionContainers() {
         return;
     created = true;
     trades.AddValuationFollower([] { SummaryOpenPositionContainer().Refresh(); });
-    trades.AddValuationFollower([] { PAMOpenPositionContainer().Rebuild(); });
+    trades.AddValuationFollower([] {
+        const TOpenPositionContainer::TValuationChange& change = OpenPositionContainer().LastValuation();
+        if (change.All)
+            PAMOpenPositionContainer().Rebuild();
+        else
+            PAMOpenPositionContainer().Update(change.Valued, change.Removed);
+    });
 }
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 #include "core/EventWaiterList.h"
 #include "market/NetPositions.h"
 #include "market/OpenPositionModel.h"
+#include "market/TradeSums.h"
 
 #include <pugixml.hpp>
 
@@ -73,6 +74,16 @@ public:
     TNetPositions::TNet NetPositionOf(int32_t instrumentId, const std::string& accountId) const {
         return nets_.Of(instrumentId, accountId);
     }
+    // The listed trades' figures summed per instrument, account and side and per account, as of
+    // their last valuation (a trade not valued yet counts as it was listed).
+    const TTradeSums& Sums() const { return sums_; }
+    // What the valuation now running (or the last one) changed, for its followers: every trade,
+    // or the trades it values, in list order, and the trades removed since the one before.
+    struct TValuationChange {
+        bool All = true;
+        std::vector<TOpenPositionPtr> Valued, Removed;
+    };
+    const TValuationChange& LastValuation() const { return lastValuation_; }
 
     // Grows with every trade added or removed: a caller compares two readings.
     uint64_t ChangeCount() const { return changeCount_; }
@@ -111,6 +122,8 @@ private:
     TEventWaiterList waiters_;
     std::vector<std::function<void()>> followers_;
     TNetPositions nets_;
+    TTradeSums sums_;
+    uint64_t listed_ = 0; // trades appended so far: a trade's place in the list
     // What the last valuation read: the quotes of each pair (currencies, close texts, rates),
     // the other inputs, the list's change count; and the trades changed since.
     struct TQuoteRead {
@@ -124,6 +137,8 @@ private:
     bool valueAll_ = true;
     std::vector<TOpenPositionPtr> changed_;
     std::unordered_set<const TOpenPositionModel*> changedSet_;
+    std::vector<TOpenPositionPtr> removed_; // since the last valuation
+    TValuationChange lastValuation_;
 };
 
 // One valuation of the listed trades (all, or those that can have changed), then of the

@@ -63,6 +63,12 @@ std::vector<TOpenPositionPtr> TPAMOpenPositionModel::Trades() const {
     return trades_;
 }
 
+void TPAMOpenPositionModel::ForEachTrade(const std::function<void(const TOpenPositionModel&)>& visit) const {
+    std::lock_guard guard(lock_);
+    for (const TOpenPositionPtr& trade : trades_)
+        visit(*trade);
+}
+
 void TPAMOpenPositionModel::Add(const TOpenPositionPtr& trade) {
     {
         std::lock_guard guard(lock_);
@@ -130,13 +136,37 @@ std::vector<TOpenPositionPtr> TPAMOpenPositionModel::DropStale() {
     // loaded again, a new trade with the same id replaces it.
     std::vector<TOpenPositionPtr> kept, dropped;
     for (TOpenPositionPtr& trade : trades_)
-        (OpenPositionContainer().FindById(trade->TradeId) == trade ? kept : dropped).push_back(std::move(trade));
+        (OpenPositionContainer().FindById(trade->TradeId) == trade ? kept : dropped)
+            .push_back(std::move(trade));
     // A group losing all its members keeps the texts of its last members; texts nobody asked for
     // yet are made from them when first asked for, not for every closed group.
     if (kept.empty() && !dropped.empty() && textsDue_)
         lastMembers_ = dropped;
     trades_ = std::move(kept);
     return dropped;
+}
+
+std::vector<TOpenPositionPtr>
+TPAMOpenPositionModel::DropMembers(const std::unordered_set<const TOpenPositionModel*>& gone) {
+    std::lock_guard guard(lock_);
+    std::vector<TOpenPositionPtr> dropped;
+    std::erase_if(trades_, [&](TOpenPositionPtr& trade) {
+        if (!gone.contains(trade.get()))
+            return false;
+        dropped.push_back(std::move(trade));
+        return true;
+    });
+    if (trades_.empty() && !dropped.empty() && textsDue_)
+        lastMembers_ = dropped;
+    return dropped;
+}
+
+void TPAMOpenPositionModel::AppendMembers(const std::vector<TOpenPositionPtr>& trades) {
+    {
+        std::lock_guard guard(lock_);
+        trades_.insert(trades_.end(), trades.begin(), trades.end());
+    }
+    RenewTexts();
 }
 
 void TPAMOpenPositionModel::RenewTexts() {
@@ -189,8 +219,8 @@ void TPAMOpenPositionModel::MakeTexts() const {
     const auto sum = [&](auto value) { return FormatAmountShort(SumOver(members, value)); };
     const std::string head = sum([](const TOpenPositionModel& t) { return t.Lots; }) + " " +
                              TradeSideText(members.front()->Side) + " " + members.front()->OpenRate;
-    label_ = "Consolidated " + head + " P/L " + sum([](const TOpenPositionModel& t) { return t.PipPL; }) + " (" +
-             std::to_string(members.size()) + ")";
+    label_ = "Consolidated " + head + " P/L " + sum([](const TOpenPositionModel& t) { return t.PipPL; }) +
+             " (" + std::to_string(members.size()) + ")";
     hint_ = "Consolidated Position " + head + details;
     lastMembers_.clear();
 }
@@ -255,6 +285,7 @@ double TPAMOpenPositionModel::SumProfitLoss() const {
 // ---- TPAMOpenPositionContainer
 
 void TPAMOpenPositionContainer::AddTrade(const TOpenPositionPtr& trade) {
+    rebuildDue_ = true;
     if (const TPAMOpenPositionPtr group = FindGroup(trade.get())) {
         group->Add(trade);
         return;
@@ -320,6 +351,137 @@ void TPAMOpenPositionContainer::Rebuild() {
         }
         for (const auto& [group, members] : joining)
             group->AddMembers(members);
+        IndexKeys();
+        // The members are indexed when first needed: a rebuild after a big batch is long enough
+        // on its own, and they stay as they are until the next update.
+        rebuildDue_ = indexed_ = false;
+    }
+    waiters_.NotifyAll(this, WaiterItemChanged);
+}
+
+void TPAMOpenPositionContainer::IndexKeys() {
+    byKey_.clear();
+    keyOf_.clear();
+    for (const auto& group : groups_) {
+        const TOpenPositionPtr first = group->FirstTrade();
+        if (!first)
+            continue;
+        const std::string& key = keyOf_[group.get()] = GroupKey(*first);
+        byKey_.try_emplace(key, group.get());
+    }
+}
+
+void TPAMOpenPositionContainer::IndexMembers() {
+    groupsOf_.clear();
+    groupsOf_.reserve(size_t(OpenPositionContainer().Count()));
+    for (const auto& group : groups_)
+        group->ForEachTrade([&](const TOpenPositionModel& trade) { groupsOf_.emplace(&trade, group.get()); });
+    indexed_ = true;
+}
+
+void TPAMOpenPositionContainer::Join(
+    const std::string& key, const TOpenPositionPtr& trade,
+    std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining) {
+    const auto found = byKey_.find(key);
+    const auto [from, to] = groupsOf_.equal_range(trade.get());
+    if (found == byKey_.end()) {
+        groups_.push_back(std::make_shared<TPAMOpenPositionModel>(trade));
+        TPAMOpenPositionModel* group = groups_.back().get();
+        byKey_.emplace(key, group);
+        keyOf_.emplace(group, key);
+        groupsOf_.emplace(trade.get(), group);
+        joining[group];
+    } else if (std::none_of(from, to, [&](const auto& entry) { return entry.second == found->second; })) {
+        groupsOf_.emplace(trade.get(), found->second);
+        joining[found->second].push_back(trade);
+    } else {
+        joining[found->second]; // a member valued again: its texts are renewed
+    }
+}
+
+void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valued,
+                                       const std::vector<TOpenPositionPtr>& removed) {
+    if (rebuildDue_)
+        return Rebuild();
+    {
+        std::lock_guard guard(lock_);
+        if (!indexed_)
+            IndexMembers();
+        std::unordered_set<const TOpenPositionModel*> gone;
+        std::unordered_set<TPAMOpenPositionModel*> touched;
+        const auto touch = [&](const TOpenPositionPtr& trade) {
+            const auto [from, to] = groupsOf_.equal_range(trade.get());
+            for (auto entry = from; entry != to; ++entry)
+                touched.insert(entry->second);
+        };
+        for (const TOpenPositionPtr& trade : removed) {
+            gone.insert(trade.get());
+            touch(trade);
+        }
+        for (const TOpenPositionPtr& trade : valued)
+            touch(trade);
+        // Only a member gone from the list turns stale; a group whose first member changed its
+        // key or that lost all its members has the keys looked up again.
+        bool rekey = false, emptied = false;
+        std::vector<TOpenPositionPtr> dropped;
+        for (auto group = touched.begin(); group != touched.end();) {
+            if (!gone.empty())
+                for (TOpenPositionPtr& trade : (*group)->DropMembers(gone))
+                    dropped.push_back(std::move(trade));
+            if ((*group)->Count() == 0) {
+                emptied = true;
+                group = touched.erase(group); // about to go from the list
+                continue;
+            }
+            rekey = rekey || GroupKey(*(*group)->FirstTrade()) != keyOf_[*group];
+            ++group;
+        }
+        for (const TOpenPositionPtr& trade : removed)
+            groupsOf_.erase(trade.get());
+        ReleaseInSlices(std::move(dropped));
+        if (emptied)
+            std::erase_if(groups_, [this](const TPAMOpenPositionPtr& group) {
+                if (group->Count() != 0)
+                    return false;
+                group->RenewTexts(); // turns it invalid
+                keyOf_.erase(group.get());
+                return true;
+            });
+        std::vector<TOpenPositionPtr> moving;
+        if (emptied || rekey) {
+            const std::unordered_map<std::string, TPAMOpenPositionModel*> before = std::move(byKey_);
+            IndexKeys();
+            // Every listed trade is a member of the first group of its key: where another group
+            // is first now, the trades of that key join it.
+            for (const auto& [key, group] : before) {
+                const auto now = byKey_.find(key);
+                if ((now != byKey_.end() && now->second == group) || !keyOf_.contains(group))
+                    continue;
+                for (TOpenPositionPtr& trade : group->Trades())
+                    if (GroupKey(*trade) == key)
+                        moving.push_back(std::move(trade));
+            }
+        }
+        std::vector<TOpenPositionPtr> joiners = valued;
+        if (!moving.empty()) {
+            // In list order, as a rebuild takes them.
+            const TTradeSums& sums = OpenPositionContainer().Sums();
+            joiners.insert(joiners.end(), moving.begin(), moving.end());
+            std::sort(joiners.begin(), joiners.end(),
+                      [&](const TOpenPositionPtr& a, const TOpenPositionPtr& b) {
+                          return sums.PositionOf(*a) < sums.PositionOf(*b);
+                      });
+            joiners.erase(std::unique(joiners.begin(), joiners.end()), joiners.end());
+        }
+        std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>> joining;
+        for (const TOpenPositionPtr& trade : joiners)
+            Join(GroupKey(*trade), trade, joining);
+        for (const auto& [group, members] : joining) {
+            touched.erase(group);
+            group->AppendMembers(members);
+        }
+        for (TPAMOpenPositionModel* group : touched)
+            group->RenewTexts();
     }
     waiters_.NotifyAll(this, WaiterItemChanged);
 }
@@ -349,6 +511,10 @@ TPAMOpenPositionContainer::GetSelectedGroupsOfInstrument(int32_t instrumentId) c
 void TPAMOpenPositionContainer::Clear() {
     std::lock_guard guard(lock_);
     groups_.clear();
+    byKey_.clear();
+    keyOf_.clear();
+    groupsOf_.clear();
+    rebuildDue_ = true;
 }
 
 int TPAMOpenPositionContainer::Count() const {

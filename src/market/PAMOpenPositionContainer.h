@@ -4,9 +4,12 @@
 #include "market/OrderListModel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korvane {
@@ -33,6 +36,7 @@ public:
     // True when the members' stop (limit) orders do not all have the same rate text.
     bool HasMixedRates(bool stopSide) const;
     std::vector<TOpenPositionPtr> Trades() const;
+    void ForEachTrade(const std::function<void(const TOpenPositionModel&)>& visit) const; // in order
     void Add(const TOpenPositionPtr& trade); // a new member, then Rebuild
     // The trades not yet members, in their order, then the texts renewed once.
     void AddMembers(const std::vector<TOpenPositionPtr>& trades);
@@ -46,6 +50,10 @@ public:
     void Rebuild();
     // The two halves of Rebuild; the first answers the members it dropped.
     std::vector<TOpenPositionPtr> DropStale();
+    // Drops those members (trades gone from the list), as DropStale drops them.
+    std::vector<TOpenPositionPtr> DropMembers(const std::unordered_set<const TOpenPositionModel*>& gone);
+    // New members the caller knows are not members yet, then the texts renewed once.
+    void AppendMembers(const std::vector<TOpenPositionPtr>& trades);
     void RenewTexts();
     int Count() const;
     bool HasOrder(const IOrderListModelPtr& order) const; // a member's stop or limit
@@ -90,6 +98,9 @@ public:
     TPAMOpenPositionPtr FindGroup(const TOpenPositionModel* trade) const;
     TPAMOpenPositionPtr FindGroupOfOrder(const IOrderListModelPtr& order) const;
     void Rebuild();
+    // What Rebuild gives, from the trades a valuation valued (in list order) and those removed
+    // since the one before: a group's members are looked at only when one of them changed.
+    void Update(const std::vector<TOpenPositionPtr>& valued, const std::vector<TOpenPositionPtr>& removed);
     std::vector<TPAMOpenPositionPtr> GetGroupsOfInstrument(int32_t instrumentId);
     // Groups whose first trade's account is listed and selected.
     std::vector<TPAMOpenPositionPtr> GetSelectedGroupsOfInstrument(int32_t instrumentId) const;
@@ -99,9 +110,21 @@ public:
     TEventWaiterList& Waiters() { return waiters_; }
 
 private:
+    // The first group of each key and the key of each group, as a rebuild leaves them, and the
+    // groups of each trade, made when an update first needs them; Update keeps them. After
+    // AddTrade or Clear the next update rebuilds.
+    void IndexKeys();
+    void IndexMembers();
+    void Join(const std::string& key, const TOpenPositionPtr& trade,
+              std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining);
+
     mutable std::recursive_mutex lock_;
     std::vector<TPAMOpenPositionPtr> groups_;
     TEventWaiterList waiters_;
+    bool rebuildDue_ = true, indexed_ = false;
+    std::unordered_map<std::string, TPAMOpenPositionModel*> byKey_;
+    std::unordered_map<const TPAMOpenPositionModel*, std::string> keyOf_;
+    std::unordered_multimap<const TOpenPositionModel*, TPAMOpenPositionModel*> groupsOf_;
 };
 
 TPAMOpenPositionContainer& PAMOpenPositionContainer();

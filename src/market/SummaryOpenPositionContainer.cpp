@@ -10,15 +10,12 @@
 #include "market/SettingsContainer.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <map>
+#include <set>
 
 namespace korvane {
 
 namespace {
-
-std::string LineKey(int32_t instrumentId, const std::string& accountId, TTradeSide side) {
-    return std::to_string(instrumentId) + '\n' + accountId + '\n' + TradeSideLetter(side);
-}
 
 std::string DefaultCurrency() {
     return SettingsContainer().GetSetting("DEFAULT_CURRENCY").Value;
@@ -38,26 +35,25 @@ struct TWeightedRates {
 
 // ---- TSummaryOpenPositionLine
 
-void TSummaryOpenPositionLine::Recalculate(const std::vector<TOpenPositionPtr>& trades) {
+void TSummaryOpenPositionLine::Recalculate(const TTradeSums::TSums& trades) {
     const std::string currency = DefaultCurrency();
     Lots = Gross = Net = Interest = Pips = InterestInAccountCurrency = Commission = 0;
     double thousands = 0;
     TWeightedRates rates;
-    for (const TOpenPositionPtr& trade : trades) {
-        const TAccountModel* account = AccountContainer().FindAccountById(AccountId);
-        if (!account)
-            continue;
+    if (const TAccountModel* account = AccountContainer().FindAccountById(AccountId)) {
         const int flag = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", AccountId, 0);
         const double c = DealingRatesContainer().GetConversionRate(account->base_currency, currency, flag, 1);
-        Lots += trade->Lots;
-        thousands += trade->AmountK;
-        rates.Add(trade->Lots, account->Ratio, trade->OpenRateValue, trade->CloseRateValue);
-        Pips += trade->PipPL;
-        InterestInAccountCurrency += trade->InterestValue;
-        Gross += trade->GrossPL * c * account->Ratio;
-        Net += trade->NetPL * c;
-        Commission += trade->CommValue * c;
-        Interest += trade->InterestValue * c;
+        // One account a line: its ratio and conversion factor apply to the sums.
+        Lots = trades.Lots.Value();
+        thousands = trades.Thousands.Value();
+        rates = {Lots * account->Ratio, trades.LotsByOpenRate.Value() * account->Ratio,
+                 trades.LotsByCloseRate.Value() * account->Ratio};
+        Pips = trades.Pips.Value();
+        InterestInAccountCurrency = trades.Interest.Value();
+        Gross = trades.Gross.Value() * c * account->Ratio;
+        Net = trades.Net.Value() * c;
+        Commission = trades.Commission.Value() * c;
+        Interest = InterestInAccountCurrency * c;
     }
     ThousandsText = FormatFixed(thousands, 10, 2);
     LotsText = FormatAmountText(Lots);
@@ -90,34 +86,32 @@ TSummaryOpenPositionModel::TSummaryOpenPositionModel() {
 void TSummaryOpenPositionContainer::Refresh() {
     {
         std::lock_guard guard(lock_);
-        // One pass sorts the trades to their lines (the first line of a key, as FindOrAddLine
-        // finds it); each line then sums only its own trades.
-        std::unordered_map<std::string, size_t> lineOf;
-        for (size_t i = 0; i < lines_.size(); ++i) {
-            lines_[i]->UpToDate = false;
-            lineOf.try_emplace(LineKey(lines_[i]->InstrumentId, lines_[i]->AccountId, lines_[i]->Side), i);
-        }
-        std::vector<std::vector<TOpenPositionPtr>> members(lines_.size());
-        const TOpenPositionContainer& trades = OpenPositionContainer();
-        for (int i = 0; i < trades.Count(); ++i) {
-            TOpenPositionPtr trade = trades.GetItem(i);
-            const auto [found, isNew] = lineOf.try_emplace(
-                LineKey(trade->InstrumentId, trade->AccountId, trade->Side), lines_.size());
-            if (isNew) {
-                FindOrAddLine(trade->InstrumentId, trade->AccountId, trade->Side);
-                members.emplace_back();
-            }
-            members[found->second].push_back(std::move(trade));
-        }
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (members[i].empty())
-                continue;
+        // The first line of a key takes the key's sums, as FindOrAddLine finds it; keys without
+        // a line get new ones in the list order of their first trades.
+        const std::map<TTradeSums::TKey, TTradeSums::TSums>& sums = OpenPositionContainer().Sums().ByKey();
+        const auto recalculate = [](TSummaryOpenPositionLine& line, const TTradeSums::TSums& trades) {
             try {
-                lines_[i]->Recalculate(members[i]);
+                line.Recalculate(trades);
             } catch (const std::exception& e) {
                 WriteLog(std::string("Position summary skipped a line: ") + e.what(),
                          LogName::ClientInternalError, LogLevel::Always, Now());
             }
+        };
+        std::set<const TTradeSums::TSums*> lined;
+        for (const auto& line : lines_) {
+            line->UpToDate = false;
+            const auto found = sums.find({line->InstrumentId, line->AccountId, line->Side});
+            if (found != sums.end() && lined.insert(&found->second).second)
+                recalculate(*line, found->second);
+        }
+        std::vector<std::pair<uint64_t, const std::pair<const TTradeSums::TKey, TTradeSums::TSums>*>> fresh;
+        for (const auto& entry : sums)
+            if (!lined.contains(&entry.second))
+                fresh.emplace_back(*entry.second.Positions.begin(), &entry);
+        std::sort(fresh.begin(), fresh.end());
+        for (const auto& [first, entry] : fresh) {
+            const auto& [instrument, account, side] = entry->first;
+            recalculate(FindOrAddLine(instrument, account, side), entry->second);
         }
         std::erase_if(lines_, [](const auto& line) { return !line->UpToDate; });
         RecalcChartModels();

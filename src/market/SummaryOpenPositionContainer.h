@@ -1,6 +1,7 @@
 #pragma once
 #include "core/EventWaiterList.h"
 #include "market/OpenPositionModel.h"
+#include "market/TradeSums.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +42,8 @@ struct TSummaryOpenPositionLine {
     int32_t InstrumentId = 0;
     bool UpToDate = false;
 
-    // Totals and texts from the open trades with this line's keys, in list order.
-    void Recalculate(const std::vector<TOpenPositionPtr>& trades);
+    // Totals and texts from the sums of the open trades with this line's keys.
+    void Recalculate(const TTradeSums::TSums& trades);
 };
 
 // A position a chart draws for all trades of one instrument and side, across all accounts or
@@ -59,7 +60,8 @@ using TChartModelList = std::vector<TOpenPositionPtr>;
 
 // The position summary: one line per instrument, account and side of the open trades, and the
 // summary models of the charts. One global instance, refreshed after every valuation of the
-// open trades; main thread. Listeners hear 0xFFFF with the container as sender after a refresh.
+// open trades from the sums the trades keep, a line at a time; main thread. Listeners hear 0xFFFF with the
+// container as sender after a refresh.
 class TSummaryOpenPositionContainer {
 public:
     void Refresh();

@@ -1,10 +1,13 @@
 #include "AccountsFixture.h"
 #include "core/Seam.h"
 #include "market/PAMOpenPositionContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 using namespace korvane;
@@ -308,6 +311,65 @@ std::vector<std::string> KeptNets() {
     return nets;
 }
 
+// What the position summary, the consolidated positions and the accounts show.
+std::vector<std::string> ShownTotals() {
+    std::vector<std::string> shown;
+    const TSummaryOpenPositionContainer& summary = SummaryOpenPositionContainer();
+    for (int i = 0; i < summary.Count(); ++i) {
+        const TSummaryOpenPositionLine& l = summary.Lines(i);
+        shown.push_back("line " + std::to_string(l.InstrumentId) + l.AccountId + TradeSideLetter(l.Side) +
+                        " " + l.LotsText + " " + l.ThousandsText + " " + l.AverageOpenText + " " +
+                        l.AverageCloseText + " " + l.PipsText + " " + l.NetText + " " + l.GrossText + " " +
+                        l.CommissionText + " " + l.InterestText);
+    }
+    for (int i = 0; i < PAMOpenPositionContainer().Count(); ++i) {
+        const TPAMOpenPositionPtr group = PAMOpenPositionContainer().Items(i);
+        std::string members;
+        for (const TOpenPositionPtr& trade : group->Trades())
+            members += trade->TradeId + ",";
+        shown.push_back("group " + members + " " + group->Label());
+    }
+    AccountContainer().Recalculate();
+    for (const char* id : {"1", "2"}) {
+        const TAccountModel& a = *AccountContainer().FindAccountById(id);
+        shown.push_back(std::string("account ") + id + " " + a.LotsText + " " + a.NetPLText + " " +
+                        a.CommissionText + " " + a.InterestText + " " + a.EquityText);
+    }
+    return shown;
+}
+
+// The summary's lines walked from the list: key, trades and lots, by key (a line keeps its place
+// while it has trades, which the comparison with a full refresh checks).
+std::vector<std::string> WalkedLines() {
+    std::map<std::string, std::pair<int, double>> lines;
+    for (int i = 0; i < OpenPositionContainer().Count(); ++i) {
+        const TOpenPositionModel& t = *OpenPositionContainer().GetItem(i);
+        auto& [trades, lots] = lines[std::to_string(t.InstrumentId) + t.AccountId + TradeSideLetter(t.Side)];
+        ++trades;
+        lots += t.Lots;
+    }
+    std::vector<std::string> walked;
+    for (const auto& [key, line] : lines)
+        walked.push_back(key + " " + std::to_string(line.first) + " " + FormatFixed(line.second, 15, 6));
+    return walked;
+}
+
+std::vector<std::string> KeptLines() {
+    std::vector<std::string> kept;
+    const TSummaryOpenPositionContainer& summary = SummaryOpenPositionContainer();
+    for (int i = 0; i < summary.Count(); ++i) {
+        const TSummaryOpenPositionLine& l = summary.Lines(i);
+        const auto sums = OpenPositionContainer().Sums().ByKey().find({l.InstrumentId, l.AccountId, l.Side});
+        kept.push_back(std::to_string(l.InstrumentId) + l.AccountId + TradeSideLetter(l.Side) + " " +
+                       (sums == OpenPositionContainer().Sums().ByKey().end()
+                            ? "none"
+                            : std::to_string(sums->second.Trades)) +
+                       " " + FormatFixed(l.Lots, 15, 6));
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
 void ValueAsABatchDoes() {
     TTradeValuation valuation(OpenPositionContainer());
     while (!valuation.RunUntil(TTradeValuation::Clock::time_point::max())) {
@@ -329,6 +391,7 @@ public:
             trade->Amount = std::to_string(static_cast<int>(trade->AmountValue));
             trade->Side = Draw(2) ? TTradeSide::Buy : TTradeSide::Sell;
             trade->InterestValue = Draw(100) / 4.0;
+            SetOpenRate(*trade);
             trades.MarkChanged(trade);
         } else if ((pick -= closeWeight) < 0) {
             trades.DeleteById(trade->TradeId);
@@ -344,6 +407,12 @@ public:
 
 private:
     int Draw(int below) { return static_cast<int>(random_() % static_cast<unsigned>(below)); }
+    // One of two open rates: the consolidated positions group trades by it.
+    void SetOpenRate(TOpenPositionModel& trade) {
+        const bool yen = trade.Ccy2 == "JPY", higher = Draw(2);
+        trade.OpenRateValue = (yen ? 110.0 : 1.3) + (higher ? (yen ? 0.5 : 0.005) : 0);
+        trade.OpenRate = yen ? (higher ? "110.50" : "110.00") : (higher ? "1.3050" : "1.3000");
+    }
     void Add() {
         static const char* const pairs[][2] = {{"EUR", "USD"}, {"USD", "JPY"}, {"GBP", "USD"}};
         auto trade = std::make_shared<TOpenPositionModel>();
@@ -355,8 +424,7 @@ private:
         trade->AmountValue = 1000.0 * (1 + Draw(300));
         trade->Amount = std::to_string(static_cast<int>(trade->AmountValue));
         trade->Side = Draw(2) ? TTradeSide::Buy : TTradeSide::Sell;
-        trade->OpenRateValue = trade->Ccy2 == std::string("JPY") ? 110.0 : 1.3;
-        trade->OpenRate = trade->Ccy2 == std::string("JPY") ? "110.00" : "1.3000";
+        SetOpenRate(*trade);
         trade->CommValue = -5;
         OpenPositionContainer().AddModel(trade);
         OpenPositionContainer().ValueTrade(*trade);
@@ -368,10 +436,13 @@ private:
 
 } // namespace
 
-// After every batch only the trades that can have changed are valued again: the trades and the
-// net positions must be what valuing every trade gives, whatever mix of new trades, changed and
-// closed ones and moved quotes (one of them converting through a second pair) came before.
+// After every batch only the trades that can have changed are valued again, and the summary,
+// the consolidated positions and the accounts' totals take only what changed: all of them must
+// be what valuing every trade and going over all of them gives, whatever mix of new trades,
+// changed and closed ones and moved quotes (one of them converting through a second pair) came
+// before.
 TEST_F(OpenPositions, ValuingWhatChangedGivesWhatValuingEveryTradeGives) {
+    CreateOpenPositionContainers();
     // A second account in euros: its dollar trades convert through EUR/USD.
     LoadAccounts("<accounts>" + AccountXml("1", "10000") + AccountXml("2", "5000", "EUR") + "</accounts>");
     struct Mix {
@@ -394,12 +465,16 @@ TEST_F(OpenPositions, ValuingWhatChangedGivesWhatValuingEveryTradeGives) {
             ValueAsABatchDoes();
             const std::vector<Valued> incremental = ValuedTrades();
             const std::vector<std::string> nets = KeptNets();
+            const std::vector<std::string> totals = ShownTotals();
+            ASSERT_EQ(KeptLines(), WalkedLines()) << "batch " << batch;
             positions.Recalculate();
             ASSERT_EQ(incremental, ValuedTrades()) << "batch " << batch;
             ASSERT_EQ(nets, KeptNets()) << "batch " << batch;
             ASSERT_EQ(nets, WalkedNets()) << "batch " << batch;
+            ASSERT_EQ(totals, ShownTotals()) << "batch " << batch;
         }
     }
+    PAMOpenPositionContainer().Clear();
 }
 
 // A batch that changed nothing a valuation reads values nothing; a changed trade is valued again.
