@@ -18,6 +18,7 @@
 #include "market/MarketFixture.h"
 #include "shell/WheelHook.h"
 #include "support/DayFractions.h"
+#include "support/PumpMainThread.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,8 @@ TEST_F(ChartBodyTime, RuleLabelsTheBarsAndMarksMidnight) {
     }
     EXPECT_TRUE(midnight);
     EXPECT_TRUE(minor);
-    EXPECT_FALSE(Rule().Buffer().isNull());
+    // The shown rule keeps its picture once it has painted.
+    EXPECT_TRUE(test::PumpUntil([&] { return !Rule().Buffer().isNull(); }));
 }
 
 TEST_F(ChartBodyTime, ScrollBarAtItsEndAddsEmptyBarsThatPageUpTakesBack) {
@@ -226,7 +228,8 @@ namespace {
 // A second pane with an empty model of its own, on the chart's time axis.
 TGrFrame& AddEmptyPane(TGraphBase_Window& window) {
     TGrFrameSet& body = *window.Body();
-    auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), window.ChartModel(), body.Layers().FirstLayer());
+    auto set =
+        std::make_unique<TGraphicsSet>(&body.TimeAxis(), window.ChartModel(), body.Layers().FirstLayer());
     window.ChartModel()->GraphicsSets().Add(set.get());
     auto contents = std::make_unique<TLogicalLayerSet>();
     contents->Layers = &window.LayerContainer();
@@ -280,7 +283,9 @@ TEST_F(ChartBodyTime, TheOneToOneScaleMakesAPriceStepAsTallAsABarIsWide) {
 
     const TVGridDescr& prices = price.FirstGraphicsSet()->PriceAxis();
     const double step = std::pow(10.0, -price.FirstGraphicsSet()->PriceDigits);
-    const auto pixelsPerStep = [&] { return std::fabs(prices.ValueToPixelF(2 * step) - prices.ValueToPixelF(step)); };
+    const auto pixelsPerStep = [&] {
+        return std::fabs(prices.ValueToPixelF(2 * step) - prices.ValueToPixelF(step));
+    };
     const auto barWidth = [&] {
         return Body().TimeAxis().ValueToPixelF(1024 + Minute) - Body().TimeAxis().ValueToPixelF(1024);
     };
@@ -346,10 +351,11 @@ TEST(ChartAccountMenu, CaptionFollowsTheSelectorAndTheLastMarkStays) {
 
     AccountContainer().Clear();
     pugi::xml_document doc;
-    doc.load_string(R"(<accounts><account acct_id="A1" acct_n="D1" balance="1" owner_name="o" used_mrgn="0" )"
-                    R"(sum_fine="0" mrgncall_flg="N" base_currency="USD" type="1"/>)"
-                    R"(<account acct_id="A2" acct_n="D2" balance="1" owner_name="o" used_mrgn="0" sum_fine="0" )"
-                    R"(mrgncall_flg="N" base_currency="USD" type="1"/></accounts>)");
+    doc.load_string(
+        R"(<accounts><account acct_id="A1" acct_n="D1" balance="1" owner_name="o" used_mrgn="0" )"
+        R"(sum_fine="0" mrgncall_flg="N" base_currency="USD" type="1"/>)"
+        R"(<account acct_id="A2" acct_n="D2" balance="1" owner_name="o" used_mrgn="0" sum_fine="0" )"
+        R"(mrgncall_flg="N" base_currency="USD" type="1"/></accounts>)");
     AccountContainer().OpenFromXML(doc.child("accounts"));
     ASSERT_EQ(AccountContainer().Count(), 2);
     TAccountModel& first = AccountContainer().Items(0);
@@ -375,5 +381,6 @@ TEST_F(ChartBodyTime, TheScrollBarKeepsItsRowBesideTheToolbar) {
         EXPECT_EQ(TimeBar().geometry().right(), panel.width() - 1) << width;
         EXPECT_LE(bar.geometry().right(), TimeBar().x()) << width;
     }
-    EXPECT_EQ(bar.width(), bar.sizeHint().width()) << "a wide row leaves the toolbar whole, the rest is the bar's";
+    EXPECT_EQ(bar.width(), bar.sizeHint().width())
+        << "a wide row leaves the toolbar whole, the rest is the bar's";
 }
