@@ -87,7 +87,9 @@ TEST_F(ChartBodyTime, RuleLabelsTheBarsAndMarksMidnight) {
     }
     EXPECT_TRUE(midnight);
     EXPECT_TRUE(minor);
-    // The shown rule keeps its picture once it has painted.
+    // The shown rule keeps its picture once it has painted. Its height comes from the program's
+    // options, which this fixture does not load.
+    Body().SetTimeRuleHeight(20);
     EXPECT_TRUE(test::PumpUntil([&] { return !Rule().Buffer().isNull(); }));
 }
 
