@@ -39,7 +39,12 @@ TEST_F(BigTradeBatch, PollingGoesOnAtItsIntervalRightAfterTheBatch) {
     ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 4; })); // with the EUR/USD chart
     ASSERT_TRUE(PumpUntil([] { return OpenPositionContainer().Count() >= BatchTrades; }, 120000));
     const size_t polls = server.RequestsFor("getMessages").size();
-    EXPECT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 2; }, 15000))
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int twoPolls = 60000; // the checked build runs the batch's turns several times slower
+#else
+    constexpr int twoPolls = 15000;
+#endif
+    EXPECT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 2; }, twoPolls))
         << "polls after the batch: " << server.RequestsFor("getMessages").size() - polls;
     terminal.Shutdown();
 }
