@@ -379,6 +379,17 @@ void TPAMOpenPositionContainer::IndexMembers() {
     indexed_ = true;
 }
 
+bool TPAMOpenPositionContainer::MostlyChanged(size_t changed) const {
+    std::lock_guard guard(lock_);
+    size_t members = 0;
+    if (indexed_)
+        members = groupsOf_.size();
+    else
+        for (const auto& group : groups_)
+            members += size_t(group->Count());
+    return changed > members / 2;
+}
+
 void TPAMOpenPositionContainer::Join(
     const std::string& key, const TOpenPositionPtr& trade,
     std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining) {
@@ -401,7 +412,7 @@ void TPAMOpenPositionContainer::Join(
 
 void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valued,
                                        const std::vector<TOpenPositionPtr>& removed) {
-    if (rebuildDue_)
+    if (rebuildDue_ || MostlyChanged(valued.size() + removed.size()))
         return Rebuild();
     {
         std::lock_guard guard(lock_);

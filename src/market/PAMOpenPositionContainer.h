@@ -115,6 +115,9 @@ private:
     // AddTrade or Clear the next update rebuilds.
     void IndexKeys();
     void IndexMembers();
+    // True when so many trades changed that a rebuild, which walks the members and the list
+    // without indexing the members first, is the shorter way: closing most trades at once.
+    bool MostlyChanged(size_t changed) const;
     void Join(const std::string& key, const TOpenPositionPtr& trade,
               std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>>& joining);
 

@@ -109,6 +109,36 @@ TEST_F(AllocationViewsTest, TradesOfABigCloseAreFreedABoundedNumberATurnAndAllIn
     EXPECT_GE(test::ExpectFreedOverTurns(held, ReleasedPerTurn), 3);
 }
 
+// Closing most of a big book message by message, then one more trade: the groups are those of
+// the trades left, whichever way each batch's change is taken in.
+TEST_F(AllocationViewsTest, ABatchClosingMostTradesLeavesTheGroupsOfTheRest) {
+    constexpr int count = 4000;
+    std::string trades = "<trades>";
+    for (int t = 0; t < count; ++t)
+        trades += TradeXml({.id = "B" + std::to_string(t), .openRate = "1.23" + std::to_string(10 + t % 40)});
+    LoadTrades(trades + "</trades>");
+    ASSERT_EQ(PAMOpenPositionContainer().Count(), 40);
+    const auto valueAsABatchDoes = [] {
+        TTradeValuation valuation(OpenPositionContainer());
+        while (!valuation.RunUntil(TTradeValuation::Clock::time_point::max())) {
+        }
+    };
+    for (int t = 0; t < count; ++t)
+        if (t % 40 >= 2)
+            OpenPositionContainer().DeleteById("B" + std::to_string(t));
+    valueAsABatchDoes();
+    ASSERT_EQ(PAMOpenPositionContainer().Count(), 2);
+    EXPECT_EQ(PAMOpenPositionContainer().Items(0)->Count(), count / 40);
+    EXPECT_EQ(PAMOpenPositionContainer().Items(1)->Count(), count / 40);
+
+    OpenPositionContainer().DeleteById("B1");
+    valueAsABatchDoes();
+    ASSERT_EQ(PAMOpenPositionContainer().Count(), 2);
+    EXPECT_EQ(PAMOpenPositionContainer().Items(1)->Count(), count / 40 - 1);
+    EXPECT_EQ(PAMOpenPositionContainer().FindGroup(OpenPositionContainer().FindById("B0").get())->Count(),
+              count / 40);
+}
+
 TEST_F(AllocationViewsTest, StopsOfAConsolidatedPositionFormOneGroupUntilARateMoves) {
     LoadOrders(StopsOnTrades("1.19"));
     ASSERT_EQ(PAMOrderListContainer().Count(), 1);
