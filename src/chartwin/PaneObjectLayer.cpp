@@ -102,7 +102,9 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
 std::vector<TPosition*> TPaneObjectLayer::KeptLabels() const {
     std::vector<size_t> indices = alwaysLabelled_;
     for (const TlabeledOrtLine* line : stack_.Shown())
-        if (const auto found = keptIndex_.find(line); found != keptIndex_.end())
+        if (const auto found = std::lower_bound(keptIndex_.begin(), keptIndex_.end(),
+                                                std::pair<const TlabeledOrtLine*, size_t>(line, 0));
+            found != keptIndex_.end() && found->first == line)
             indices.push_back(found->second);
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
@@ -170,12 +172,14 @@ void TPaneObjectLayer::Build(Tgroup& objects, TCanvas& canvas, const TPaintConte
         return;
     }
     longest->Kept = true;
+    keptIndex_.reserve(longest->TradeLines.size());
     for (size_t i = 0; i < longest->TradeLines.size(); ++i) {
         TPosition* line = longest->TradeLines[i];
-        keptIndex_.emplace(line, i);
+        keptIndex_.emplace_back(line, i);
         if (!line->Label().DefaultPlace || line->Label().Dragged || line->GetComment())
             alwaysLabelled_.push_back(i);
     }
+    std::sort(keptIndex_.begin(), keptIndex_.end());
     PaintPicture(tradeLines_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
         for (TPosition* line : longest->TradeLines)
             line->PaintLine(canvas, member);

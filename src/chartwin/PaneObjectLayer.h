@@ -6,7 +6,7 @@
 #include <QSize>
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -89,9 +89,10 @@ private:
     bool hasKept_ = false;
     std::vector<TStep> live_; // what is painted on each rate, in paint order
     TLabelStack stack_;
-    // The kept run's lines by their place in it, and those whose labels and comments paint
+    // The kept run's lines with their place in it, sorted by address (tens of thousands: a hash
+    // map's node for each costs more than the search), and those whose labels and comments paint
     // whatever the stacking says (moved by the user, or with a comment).
-    std::unordered_map<const TlabeledOrtLine*, size_t> keptIndex_;
+    std::vector<std::pair<const TlabeledOrtLine*, size_t>> keptIndex_;
     std::vector<size_t> alwaysLabelled_;
     bool valid_ = false;
     int builds_ = 0;

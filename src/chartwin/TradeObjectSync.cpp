@@ -24,20 +24,24 @@ constexpr const char* PositionsLayer = "OpenPositions";
 constexpr const char* PendingLayer = "PendingOrders";
 constexpr const char* StopLimitLayer = "ConditionalStoplossOrLimitOrders";
 
-// The models of one list by address, and which of them have a line.
+// The models of one list by address, and which of them have a line. A sorted list, not a hash
+// map: a pass over tens of thousands of trades would allocate a node for each.
 struct TListed {
-    std::unordered_map<const void*, size_t> index;
+    std::vector<std::pair<const void*, size_t>> index; // by address, then place in the list
     std::vector<bool> shown;
 
     template <class List> explicit TListed(const List& list) : shown(list.size(), false) {
         index.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i)
-            index.emplace(static_cast<const void*>(list[i].get()), i);
+            index.emplace_back(static_cast<const void*>(list[i].get()), i);
+        std::sort(index.begin(), index.end());
     }
-    // Marks the model shown; false when it is not listed.
+    // Marks the model shown (its first place, when listed twice); false when it is not listed.
     bool Mark(const void* model) {
-        const auto it = model ? index.find(model) : index.end();
-        if (it == index.end())
+        if (!model)
+            return false;
+        const auto it = std::lower_bound(index.begin(), index.end(), std::pair<const void*, size_t>(model, 0));
+        if (it == index.end() || it->first != model)
             return false;
         shown[it->second] = true;
         return true;
