@@ -63,25 +63,33 @@ void TPosition::Paint(TCanvas& canvas, const TPaintContext& context) {
 }
 
 void TPosition::PaintLine(TCanvas& canvas, const TPaintContext& context) {
+    if (const std::optional<TStroke> stroke = LineStroke(canvas, context))
+        DrawStroke(canvas, *stroke);
+}
+
+std::optional<TPosition::TStroke> TPosition::LineStroke(TCanvas& canvas, const TPaintContext& context) {
     if (!TakeShownRate(context))
-        return;
+        return std::nullopt;
     try {
         const int y = PriceAxis()->ValueToPixel(Price);
         const TRect clip = canvas.ClipRect();
         const int reach = LineWidth / 2 + 1;
         if (y + reach < clip.Top || y - reach > clip.Bottom)
-            return; // off the canvas
-        const TPen pen = canvas.Pen();
-        const TBrush brush = canvas.Brush();
-        const TColor color = Layer() ? Layer()->BlendColor(GetColor()) : GetColor();
-        canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, context.Mode});
-        canvas.MoveTo(StartColumn(), y);
-        canvas.LineTo(clip.Right, y);
-        canvas.SetPen(pen);
-        canvas.SetBrush(brush);
+            return std::nullopt; // off the canvas
+        return TStroke{y, StartColumn(), clip.Right, LineWidth, Layer() ? Layer()->BlendColor(GetColor()) : GetColor()};
     } catch (const EscaleException&) {
-        // no scale yet
+        return std::nullopt; // no scale yet
     }
+}
+
+void TPosition::DrawStroke(TCanvas& canvas, const TStroke& stroke) {
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
+    canvas.SetPen(TPen{stroke.Color, TPenStyle::Solid, stroke.Width, TPenMode::Copy});
+    canvas.MoveTo(stroke.From, stroke.Y);
+    canvas.LineTo(stroke.To, stroke.Y);
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
 }
 
 void TPosition::PaintLabelAndComment(TCanvas& canvas, const TPaintContext& context) {

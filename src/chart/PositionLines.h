@@ -20,6 +20,17 @@ public:
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     // The line alone: a rate leaves it where it is.
     void PaintLine(TCanvas& canvas, const TPaintContext& context);
+    // What PaintLine draws: one horizontal stroke, in pixels.
+    struct TStroke {
+        int Y = 0, From = 0, To = 0, Width = 1;
+        TColor Color = 0;
+        bool operator==(const TStroke&) const = default;
+    };
+    // The stroke PaintLine would draw now (taking the shown rate as it does); none when the line
+    // shows nothing or lies off the canvas.
+    std::optional<TStroke> LineStroke(TCanvas& canvas, const TPaintContext& context);
+    // Draws a stroke in copy mode, leaving the canvas's pen and brush as they were.
+    static void DrawStroke(TCanvas& canvas, const TStroke& stroke);
     // The label, whose profit and colours follow the rates, then the comment.
     void PaintLabelAndComment(TCanvas& canvas, const TPaintContext& context);
     TBg* HitTest(TPoint p) override;

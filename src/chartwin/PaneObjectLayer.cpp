@@ -8,7 +8,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace korvane {
 
@@ -141,6 +143,31 @@ void PaintPicture(QImage& image, const TPaneObjectLayer::TKey& key, const TPaint
     paint(canvas, member);
 }
 
+// The lines in order, each stroke drawn once: thousands of trades share a few rows of pixels,
+// and an opaque stroke drawn again later covers its earlier copy whatever lies between, so only
+// the last copy is drawn.
+void PaintLinesOnce(const std::vector<TPosition*>& lines, TCanvas& canvas, const TPaintContext& context) {
+    struct StrokeHash {
+        size_t operator()(const TPosition::TStroke& s) const {
+            size_t h = std::hash<int>()(s.Y);
+            for (const int part : {s.From, s.To, s.Width, int(s.Color)})
+                h = h * 1000003u ^ std::hash<int>()(part);
+            return h;
+        }
+    };
+    std::vector<std::optional<TPosition::TStroke>> strokes;
+    strokes.reserve(lines.size());
+    std::unordered_map<TPosition::TStroke, size_t, StrokeHash> last; // a few hundred at most
+    for (TPosition* line : lines) {
+        strokes.push_back(line->LineStroke(canvas, context));
+        if (strokes.back())
+            last[*strokes.back()] = strokes.size() - 1;
+    }
+    for (size_t i = 0; i < strokes.size(); ++i)
+        if (strokes[i] && last[*strokes[i]] == i)
+            TPosition::DrawStroke(canvas, *strokes[i]);
+}
+
 } // namespace
 
 void TPaneObjectLayer::Build(Tgroup& objects, TCanvas& canvas, const TPaintContext& context, const TKey& key,
@@ -181,8 +208,7 @@ void TPaneObjectLayer::Build(Tgroup& objects, TCanvas& canvas, const TPaintConte
     }
     std::sort(keptIndex_.begin(), keptIndex_.end());
     PaintPicture(tradeLines_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
-        for (TPosition* line : longest->TradeLines)
-            line->PaintLine(canvas, member);
+        PaintLinesOnce(longest->TradeLines, canvas, member);
     });
 }
 

@@ -287,3 +287,29 @@ TEST(PaneObjectLayer, ARegressionLineFollowsTheRatesInItsPlaceAmongTheOtherObjec
     EXPECT_NE(shown, before);
     EXPECT_EQ(shown, chart.FreshPicture());
 }
+
+// Lines at one row are drawn as one stroke each look; the row shows the colour of its last line,
+// as drawing every line in order shows it.
+TEST(PaneObjectLayer, CoincidentTradeLinesShowTheirRowsLastLine) {
+    TTradedChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    // Three more trades on a row of their own, without label texts: the first and last in red.
+    const double rate = chart.Set().PriceAxis().PixelToValueF(200);
+    for (const char* id : {"8000", "8001", "8002"})
+        chart.Trade(id, rate, 5)->ChartLabel.clear();
+    chart.ShowTrades();
+    constexpr TColor red = 0x2020D0;
+    for (const char* id : {"8000", "8002"}) {
+        chart.Line(id)->SetOwnLook(true);
+        chart.Line(id)->Color = red;
+    }
+    chart.Body().RefreshDefault();
+    const int row = chart.Set().PriceAxis().ValueToPixel(chart.Line("8000")->Price);
+    const int width = chart.Buffer().width();
+    const auto redInRow = [&] { return CountPixels(chart.Buffer().copy(0, row, width, 1), red); };
+    EXPECT_GT(redInRow(), width / 2);
+
+    chart.Line("8002")->Color = chart.Line("8001")->Color;
+    chart.Body().RefreshDefault();
+    EXPECT_LT(redInRow(), 10); // at most the first trade's label marker
+}
