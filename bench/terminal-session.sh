@@ -2,8 +2,10 @@
 # virtual screen with a fresh program folder and logs in as demo with the default desktop.
 # start_terminal_session <build dir> [demo server options...] sets app (the terminal's pid), home
 # (its program folder, which holds server.log and terminal.log) and leaves everything to be ended
-# and removed when the calling script exits.
+# and removed when the calling script exits. A command in the array session_wrap (set before the
+# call) starts the terminal, as in strace ... -- korvane.
 set -u
+session_wrap=()
 
 start_terminal_session() {
     local bin=$1; shift
@@ -24,8 +26,14 @@ start_terminal_session() {
     "$server" --port "$port" "$@" >"$home/server.log" 2>&1 & session_server=$!
     sleep 1
     export DISPLAY=$display KORVANE_HOME=$home
-    "$terminal" >"$home/terminal.log" 2>&1 & app=$!
+    "${session_wrap[@]}" "$terminal" >"$home/terminal.log" 2>&1 & app=$!
     trap 'kill "$app" "$session_server" "$session_xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+    if [ ${#session_wrap[@]} -gt 0 ]; then # the terminal is the wrapper's child
+        session_wrapper=$app
+        for _ in $(seq 50); do app=$(pgrep -P "$session_wrapper" -n) && break; sleep 0.1; done
+        [ -n "$app" ] || { echo "the terminal did not start under ${session_wrap[0]}"; exit 1; }
+        trap 'kill "$app" "$session_wrapper" "$session_server" "$session_xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
+    fi
     for _ in $(seq 60); do xwininfo -root -children 2>/dev/null | grep -q '"Login"' && break; sleep 1; done
     xdotool type --delay 40 demo; xdotool key Return
 }

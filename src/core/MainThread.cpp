@@ -1,5 +1,6 @@
 #include "core/MainThread.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -89,8 +90,13 @@ void RunOnMainThread(const std::function<void()>& work) {
 }
 
 int DrainMainThreadQueue() {
+    return DrainMainThreadQueueWithin(std::chrono::steady_clock::duration::max()).Ran;
+}
+
+TDrain DrainMainThreadQueueWithin(std::chrono::steady_clock::duration budget) {
     auto& q = TheQueue();
-    int ran = 0;
+    const auto start = std::chrono::steady_clock::now();
+    TDrain drain;
     std::deque<std::function<void()>> due;
     {
         std::lock_guard g(q.lock);
@@ -98,19 +104,25 @@ int DrainMainThreadQueue() {
     }
     for (auto& item : due) {
         item();
-        ++ran;
+        ++drain.Ran;
     }
     for (;;) {
         std::function<void()> item;
         {
             std::lock_guard g(q.lock);
-            if (q.items.empty())
-                return ran;
+            if (q.items.empty()) {
+                drain.Left = !q.later.empty();
+                return drain;
+            }
+            if (std::chrono::steady_clock::now() - start >= budget) {
+                drain.Left = true;
+                return drain;
+            }
             item = std::move(q.items.front());
             q.items.pop_front();
         }
         item();
-        ++ran;
+        ++drain.Ran;
     }
 }
 

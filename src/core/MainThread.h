@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 
 namespace korvane {
@@ -27,6 +28,15 @@ void RunOnMainThread(const std::function<void()>& work);
 // meanwhile included, except for later ones); returns how many ran.
 // Main thread only.
 int DrainMainThreadQueue();
+
+// The same, but it takes no further item once budget has passed: items other threads keep
+// queueing cannot hold the main thread. Answers how many ran and whether any (later ones
+// included) are left for the next drain. Main thread only.
+struct TDrain {
+    int Ran = 0;
+    bool Left = false;
+};
+TDrain DrainMainThreadQueueWithin(std::chrono::steady_clock::duration budget);
 
 // Called (from any thread) after an item is queued so the event loop can schedule a drain.
 void SetMainThreadWakeup(std::function<void()> wakeup);
