@@ -8,40 +8,40 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace korvane;
 
-// Slices of long work, each queueing the next for later, leave the event loop room between them:
-// a timer due when the first is queued runs before the last, as input would.
-TEST(MainThreadBinding, WorkQueuedForLaterLetsTheEventLoopRunBetweenSlices) {
+// A worker that keeps queueing work faster than the main thread runs it cannot hold the event
+// loop: a timer due once the first item has run fires while the worker is still queueing.
+TEST(MainThreadBinding, AWorkerQueueingWithoutPauseLeavesTheEventLoopRoom) {
     BindMainThreadQueueToEventLoop();
-    std::vector<std::string> order;
+    constexpr int items = 1000;
+    std::atomic<int> ran = 0, ranWhenTimerFired = -1;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] { order.push_back("timer"); });
-    std::function<void(int)> slice = [&](int n) {
-        order.push_back("slice " + std::to_string(n));
-        if (n < 3)
-            PostToMainThreadLater([&slice, n] { slice(n + 1); });
-    };
-    PostToMainThread([&] {
-        timer.start();
-        PostToMainThreadLater([&slice] { slice(1); });
+    QObject::connect(&timer, &QTimer::timeout, [&] { ranWhenTimerFired = ran.load(); });
+    std::thread worker([&] {
+        PostToMainThread([&] { timer.start(); });
+        for (int i = 0; i < items; ++i) {
+            PostToMainThread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++ran;
+            });
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
     });
     QElapsedTimer clock;
     clock.start();
-    while (order.size() < 4 && clock.elapsed() < 5000)
+    while ((ranWhenTimerFired < 0 || ran < items) && clock.elapsed() < 20000)
         QCoreApplication::processEvents();
+    worker.join();
+    while (DrainMainThreadQueue() > 0) {
+    }
     SetMainThreadWakeup(nullptr);
-    for (auto& o : order) printf("[%s] ", o.c_str()); printf("\n");
-    ASSERT_EQ(order.size(), 4u);
-    const auto at = [&](const std::string& what) { return std::find(order.begin(), order.end(), what) - order.begin(); };
-    EXPECT_LT(at("timer"), at("slice 3"));
-    EXPECT_LT(at("slice 1"), at("slice 2"));
-    EXPECT_LT(at("slice 2"), at("slice 3"));
+    ASSERT_GE(ranWhenTimerFired, 0);
+    EXPECT_LT(ranWhenTimerFired, items / 2);
 }
