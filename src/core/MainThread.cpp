@@ -97,12 +97,23 @@ TDrain DrainMainThreadQueueWithin(std::chrono::steady_clock::duration budget) {
     auto& q = TheQueue();
     const auto start = std::chrono::steady_clock::now();
     TDrain drain;
-    std::deque<std::function<void()>> due;
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
+    size_t due = 0; // the later items queued before this drain; those it queues wait for the next
     {
         std::lock_guard g(q.lock);
-        due.swap(q.later);
+        due = q.later.size();
     }
-    for (auto& item : due) {
+    for (; due > 0; --due) {
+        std::function<void()> item;
+        {
+            std::lock_guard g(q.lock);
+            if (drain.Ran > 0 && spent()) {
+                drain.Left = true;
+                return drain;
+            }
+            item = std::move(q.later.front());
+            q.later.pop_front();
+        }
         item();
         ++drain.Ran;
     }
@@ -114,7 +125,7 @@ TDrain DrainMainThreadQueueWithin(std::chrono::steady_clock::duration budget) {
                 drain.Left = !q.later.empty();
                 return drain;
             }
-            if (std::chrono::steady_clock::now() - start >= budget) {
+            if (drain.Ran > 0 && spent()) {
                 drain.Left = true;
                 return drain;
             }

@@ -29,9 +29,9 @@ void RunOnMainThread(const std::function<void()>& work);
 // Main thread only.
 int DrainMainThreadQueue();
 
-// The same, but it takes no further item once budget has passed: items other threads keep
-// queueing cannot hold the main thread. Answers how many ran and whether any (later ones
-// included) are left for the next drain. Main thread only.
+// The same, but it takes no further item once budget has passed (it runs one at least): items
+// other threads keep queueing cannot hold the main thread. Answers how many ran and whether any
+// (later ones included) are left for the next drain, which runs them first. Main thread only.
 struct TDrain {
     int Ran = 0;
     bool Left = false;

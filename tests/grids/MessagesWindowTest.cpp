@@ -62,6 +62,29 @@ TEST(MessagesWindow, LinesFromAWorkerThreadReachTheGridOnTheMainThread) {
     EXPECT_EQ(window.windowTitle(), "Activity Log");
 }
 
+// A big batch's thousands of notices show a slice a turn, in order, all in the end; a clear
+// forgets those not shown yet.
+TEST(MessagesWindow, ThousandsOfLinesShowOverSeveralTurns) {
+    TMessagesWindow window;
+    const size_t count = 2 * TMessagesWindow::LinesPerTurn + 5;
+    for (size_t i = 0; i < count; ++i)
+        window.AddMessage(7, NoActionIndex, {"line " + std::to_string(i)}, T0);
+    int turns = 0;
+    while (DrainMainThreadQueue() > 0)
+        ++turns;
+    EXPECT_EQ(turns, 3);
+    ASSERT_EQ(window.Lines().Count(), int(count));
+    EXPECT_EQ(Cell(window, int(count) - 1, 2), "line " + std::to_string(count - 1));
+
+    for (size_t i = 0; i < count; ++i)
+        window.AddMessage(7, NoActionIndex, {"more"}, T0);
+    DrainMainThreadQueue();
+    window.ClearLog();
+    while (DrainMainThreadQueue() > 0) {
+    }
+    EXPECT_EQ(window.Lines().Count(), 0);
+}
+
 TEST(MessagesWindow, SaveCopyAndClear) {
     TMessagesWindow window;
     window.AddMessage(7, NoActionIndex, {"x", "y"}, T0);

@@ -14,8 +14,8 @@ namespace korvane {
 
 namespace {
 
-// How long one drain may go on taking items queued while it runs.
-constexpr std::chrono::milliseconds DrainBudget{50};
+// How long one drain may go on taking items; the item it is running then finishes.
+constexpr std::chrono::milliseconds DrainBudget{20};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/GlobalVar.h"
+#include "core/MainThread.h"
 #include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "grids/ui/MessagesFrame.h"
@@ -14,7 +15,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -72,11 +76,24 @@ void TMessagesWindow::AddMessage(MessageKind kind, uint8_t actionIndex, const st
 }
 
 void TMessagesWindow::TakeNewItems() {
-    const std::vector<TMessageWindowDataModel> queued = queue_->TakeAll();
-    if (queued.empty())
-        return;
-    for (const TMessageWindowDataModel& line : queued)
+    for (TMessageWindowDataModel& line : queue_->TakeAll())
+        backlog_.push_back(std::move(line));
+    if (backlog_.empty() || backlogQueued_)
+        return; // the turn queued already shows them
+    for (size_t n = std::min(backlog_.size(), LinesPerTurn); n > 0; --n) {
+        const TMessageWindowDataModel& line = backlog_.front();
         lines_.Add(line.Kind, line.ActionIndex, line.Time, line.Texts);
+        backlog_.pop_front();
+    }
+    if (!backlog_.empty() && !backlogQueued_) {
+        backlogQueued_ = true;
+        PostToMainThreadLater([window = QPointer<TMessagesWindow>(this)] {
+            if (!window)
+                return;
+            window->backlogQueued_ = false;
+            window->TakeNewItems();
+        });
+    }
     if (Option("ActLogActivation", false)) {
         if (isHidden() && ShowInFront)
             ShowInFront(*this);
@@ -88,6 +105,7 @@ void TMessagesWindow::TakeNewItems() {
 }
 
 void TMessagesWindow::ClearLog() {
+    backlog_.clear();
     lines_.Clear();
     frame_->ClearRows();
 }

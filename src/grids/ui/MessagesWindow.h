@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <pugixml.hpp>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,8 +33,10 @@ public:
     // Any thread; never raises.
     void AddMessage(MessageKind kind, uint8_t actionIndex, const std::vector<std::string>& texts,
                     TDateTime time) override;
-    // Takes every queued line over into the log and the grid (the queue's main-thread post).
+    // Takes the queued lines over into the log and the grid (the queue's main-thread post):
+    // thousands at once (a big batch of trades) a slice a turn, the rest in later turns.
     void TakeNewItems();
+    static constexpr size_t LinesPerTurn = 2000;
     // Forgets every line ("Clear Log", and the login before it logs in).
     void ClearLog();
     // Writes every row in display order; false when the file cannot be written.
@@ -63,6 +66,8 @@ private:
     void LoadFromNode(const pugi::xml_node& node) override { LoadPlacement(node); }
 
     std::shared_ptr<TActivityLogQueue> queue_;
+    std::deque<TMessageWindowDataModel> backlog_; // taken from the queue, not shown yet
+    bool backlogQueued_ = false;                  // a later turn shows more of it
     TmsgItemsList lines_;
     TMessageWindowFrame* frame_ = nullptr;
     QMenu* popup_ = nullptr;
