@@ -21,10 +21,10 @@ constexpr std::chrono::milliseconds DrainBudget{20};
 
 void BindMainThreadQueueToEventLoop() {
     MarkMainThread();
-    // Drains run from a zero timer, not a posted event: the event loop runs timers only after it
-    // has looked for input, while events posted during a pass over the posted events (by another
-    // thread, or by the work itself) run in that same pass, which long work in slices and a busy
-    // worker thread would then never leave.
+    // Drains run from a zero timer, each within a budget: the event loop runs a timer only after it
+    // has looked for input, and a drain leaves what its budget did not reach to the next. A drain
+    // run from a posted event until the queue was empty kept input waiting for as long as a worker
+    // queued work as fast as the main thread took it (a big batch's chart refreshes).
     static QPointer<QTimer> drains;
     if (!drains && QCoreApplication::instance()) {
         drains = new QTimer(QCoreApplication::instance());
