@@ -377,10 +377,7 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
                 some->push_back(trade);
     }
     lastValuation_.Valued = *some;
-    std::sort(lastValuation_.Valued.begin(), lastValuation_.Valued.end(),
-              [this](const TOpenPositionPtr& a, const TOpenPositionPtr& b) {
-                  return sums_.PositionOf(*a) < sums_.PositionOf(*b);
-              });
+    sums_.SortByPosition(lastValuation_.Valued);
     return listChanged || !some->empty();
 }
 

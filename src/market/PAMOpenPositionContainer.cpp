@@ -476,12 +476,8 @@ void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valu
         std::vector<TOpenPositionPtr> joiners = valued;
         if (!moving.empty()) {
             // In list order, as a rebuild takes them.
-            const TTradeSums& sums = OpenPositionContainer().Sums();
             joiners.insert(joiners.end(), moving.begin(), moving.end());
-            std::sort(joiners.begin(), joiners.end(),
-                      [&](const TOpenPositionPtr& a, const TOpenPositionPtr& b) {
-                          return sums.PositionOf(*a) < sums.PositionOf(*b);
-                      });
+            OpenPositionContainer().Sums().SortByPosition(joiners);
             joiners.erase(std::unique(joiners.begin(), joiners.end()), joiners.end());
         }
         std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>> joining;

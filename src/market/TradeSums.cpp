@@ -1,5 +1,6 @@
 #include "market/TradeSums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,6 +110,19 @@ const TTradeSums::TSums* TTradeSums::OfAccount(const std::string& accountId) con
 uint64_t TTradeSums::PositionOf(const TOpenPositionModel& trade) const {
     const auto held = held_.find(&trade);
     return held != held_.end() ? held->second.Position : UINT64_MAX;
+}
+
+void TTradeSums::SortByPosition(std::vector<TOpenPositionPtr>& trades) const {
+    std::vector<std::pair<uint64_t, TOpenPositionPtr>> placed;
+    placed.reserve(trades.size());
+    for (TOpenPositionPtr& trade : trades)
+        placed.emplace_back(PositionOf(*trade), std::move(trade));
+    // Ties (trades not listed) by address: one trade twice stays side by side.
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.get() < b.second.get();
+    });
+    for (size_t i = 0; i < trades.size(); ++i)
+        trades[i] = std::move(placed[i].second);
 }
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace korvane {
 
@@ -49,6 +50,9 @@ public:
     const TSums* OfAccount(const std::string& accountId) const;
     // The trade's place in the list; the largest number for a trade not listed.
     uint64_t PositionOf(const TOpenPositionModel& trade) const;
+    // Puts the trades in list order (those not listed last), reading each one's place once:
+    // a comparison that looked both up would take tens of thousands of lookups per thousand trades.
+    void SortByPosition(std::vector<TOpenPositionPtr>& trades) const;
 
 private:
     struct THeld {
