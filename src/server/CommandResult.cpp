@@ -114,8 +114,16 @@ std::string TKOCommandResult::DocumentText() const {
     return out.str();
 }
 
+std::string TKOCommandResult::LoggedDocumentText() const {
+    // A reply's own session id becomes a secret only as the main thread reads the reply.
+    return PreparedLogText.empty() ? Masked(DocumentText()) : MaskedSecrets(PreparedLogText);
+}
+
 std::string TKOCommandResult::Masked(const std::string& text) const {
-    std::string out = MaskSecretNamedValues(text);
+    return MaskedSecrets(MaskSecretNamedValues(text));
+}
+
+std::string TKOCommandResult::MaskedSecrets(std::string out) const {
     for (const auto& secret : Secrets) {
         if (secret.empty())
             continue;

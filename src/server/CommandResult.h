@@ -52,9 +52,16 @@ public:
     std::shared_ptr<TKOCommandResult> Clone() const;
     // The document as text (empty without one).
     std::string DocumentText() const;
+    // The document as the detailed log copies it, masked: made on the request's thread when the
+    // log was on as the reply came (a poll's reply can be megabytes), else made now.
+    std::string LoggedDocumentText() const;
+    std::string PreparedLogText;
     // `text` with every secret and every password-like value (of an attribute, element or query
     // parameter whose name holds "password" in any case) replaced by "*****", for logs.
     std::string Masked(const std::string& text) const;
+
+private:
+    std::string MaskedSecrets(std::string text) const;
 };
 
 using TKOCommandResultPtr = std::shared_ptr<TKOCommandResult>;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace korvane {
 
@@ -139,6 +140,11 @@ void TKOCommand::ParseResponse() {
 }
 
 void TKOCommand::LoadReply() {
+    if (std::exchange(prepared_.Done, false)) {
+        if (prepared_.Error)
+            std::rethrow_exception(std::exchange(prepared_.Error, nullptr));
+        return;
+    }
     auto& r = *result_;
     try {
         if (r.Reply.rfind("PK", 0) == 0) {
@@ -383,6 +389,7 @@ void TKOCommand::ResetAttempt() {
 // URL and query, the transfer, and the reply handed to HandleSuccess on the main thread.
 void TKOCommand::SendRequest(const std::vector<std::string>& callerParameters) {
     auto& r = *result_;
+    prepared_ = {}; // nothing from an earlier request that the main thread never took
     if (prepareError_)
         std::rethrow_exception(prepareError_);
     ResolveUrl();
@@ -407,7 +414,22 @@ void TKOCommand::SendRequest(const std::vector<std::string>& callerParameters) {
     TakeTransferredData();
     r.TransportError = 0;
     r.ErrorText = client_->StatusLine();
+    PrepareReply();
     CallOnMainThread([this] { HandleSuccess(); });
+}
+
+void TKOCommand::PrepareReply() {
+    auto& r = *result_;
+    r.PreparedLogText.clear();
+    prepared_ = {};
+    try {
+        LoadReply();
+    } catch (...) {
+        prepared_.Error = std::current_exception();
+    }
+    prepared_.Done = true;
+    if (r.XmlParsed && DetailedLogging())
+        r.PreparedLogText = r.Masked(r.DocumentText());
 }
 
 void TKOCommand::TakeTransferredData() {
@@ -421,6 +443,7 @@ void TKOCommand::TakeTransferredData() {
 // What the failed attempt brought, then HandleFailure on the main thread.
 void TKOCommand::RecordFailure() {
     auto& r = *result_;
+    prepared_ = {};
     TakeTransferredData();
     r.ErrorText = ExceptionMessage(caughtException_);
     if (const int code = TransportCodeOf(caughtException_)) {

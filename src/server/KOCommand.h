@@ -90,7 +90,8 @@ public:
     const std::vector<std::string>& Params() const { return parameters_; }
 
 protected:
-    // Reply handling pieces for subclasses.
+    // Reply handling pieces for subclasses. LoadReply takes the reply as the request's thread
+    // parsed it, when it did.
     void LoadReply();
     void CheckErrorReply();
     // The text of `UrlAndQuery` as it may be logged; subclasses hide their secrets.
@@ -135,6 +136,12 @@ protected:
     std::exception_ptr prepareError_;
 
 private:
+    // Parses the reply and makes the detailed log's copy on the request's thread, for LoadReply.
+    void PrepareReply();
+    struct TPreparedReply {
+        bool Done = false;
+        std::exception_ptr Error;
+    } prepared_;
     std::mutex endLock_;
     std::condition_variable endedSignal_;
     bool ended_ = false;

@@ -122,7 +122,7 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
                              " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
-                             " \r\n" + result.Masked(result.UrlAndQuery) + "\r\n" + result.Masked(result.DocumentText());
+                             " \r\n" + result.Masked(result.UrlAndQuery) + "\r\n" + result.LoggedDocumentText();
     WriteLog(text, LogName::RequestResponse, LogLevel::Info, ServerNow());
 }
 

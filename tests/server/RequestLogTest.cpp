@@ -102,3 +102,12 @@ TEST(RequestLog, PasswordLikeValuesAreMaskedWhereverTheyStand) {
         EXPECT_EQ(result.Masked(c.text), c.masked) << c.text;
     EXPECT_EQ(result.Masked("session=sid42 password=abc"), "session=***** password=*****");
 }
+
+// The reply's copy for the log is made as the reply comes; a session id the main thread then
+// reads from it is a secret by the time the copy is logged, and is masked in it.
+TEST(RequestLog, AReplyCopiedBeforeItsSessionIdWasKnownLogsItMasked) {
+    TKOCommandResult result;
+    result.PreparedLogText = R"(<ok session="s-4711" phone_password="*****"/>)";
+    result.Secrets.push_back("s-4711");
+    EXPECT_EQ(result.LoggedDocumentText(), R"(<ok session="*****" phone_password="*****"/>)");
+}
