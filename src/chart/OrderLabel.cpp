@@ -208,12 +208,9 @@ void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
         canvas.SetBrush(TBrush{fill, TBrushStyle::Clear, {}});
         canvas.TextOut(Rect.Left + 2, Rect.Top, text);
         canvas.SetPen(TPen{blend(frame), TPenStyle::Solid, 1, TPenMode::Copy});
-        const TPoint outline[] = {{Rect.Left - 1, Rect.Top - 1},
-                                  {Rect.Right, Rect.Top - 1},
-                                  {Rect.Right, Rect.Bottom},
-                                  {Rect.Left - 1, Rect.Bottom},
-                                  {Rect.Left - 1, Rect.Top - 1}};
-        canvas.Polyline(outline);
+        // The closed line round the box, drawn as the edges of one frame (its quick path).
+        const TRect outline[] = {{Rect.Left - 1, Rect.Top - 1, Rect.Right + 1, Rect.Bottom + 1}};
+        canvas.FrameRects(outline);
         break;
     }
     }

@@ -5,7 +5,6 @@
 #include "settings/DrawingGlobals.h"
 
 #include <algorithm>
-#include <array>
 
 namespace korvane {
 
@@ -92,12 +91,21 @@ void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vecto
         lines.push_back(std::move(line));
 }
 
-void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
-    const TRect r{rect.Left + 5, rect.Top + 5, rect.Right + 5, rect.Bottom + 5};
-    if (r.Left < 0 || r.Top < 0 || r.Right >= surface.Width() || r.Bottom >= surface.Height() ||
-        r.Left > r.Right || r.Top > r.Bottom)
-        return;
-    // Runs of one colour take the result of the pixel before.
+namespace {
+
+// Two bytes of a word, at bits 0 and 16, each times factor / 255 rounded down: (x + 1 + x / 256)
+// / 256 equals x / 255 for every product of two bytes, and the lanes never carry into each other.
+inline uint32_t ScaleLanes(uint32_t lanes, uint32_t factor) {
+    const uint32_t x = (lanes & 0x00FF00FFu) * factor;
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Every byte of each pixel in the rows' span (right and bottom included) scaled by factor / 255,
+// or all but the alpha byte. A run of one colour takes the result of the pixel before: boxes
+// mostly lie over plain fills.
+void DarkenPixels(TSurface& surface, const TRect& r, int factor, bool keepAlpha) {
+    const uint32_t f = uint32_t(std::clamp(factor, 0, 255));
+    const uint32_t kept = keepAlpha ? 0xFF000000u : 0u;
     uint32_t in = 0, out = 0;
     bool known = false;
     for (int y = r.Top; y <= r.Bottom; ++y) {
@@ -105,14 +113,22 @@ void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
         for (int x = r.Left; x <= r.Right; ++x) {
             if (!known || row[x] != in) {
                 in = row[x];
-                out = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    out |= (((in >> shift) & 0xFF) * uint32_t(factor) / 255 & 0xFF) << shift;
+                out = ScaleLanes(in, f) | ((ScaleLanes(in >> 8, f) << 8) & ~kept) | (in & kept);
                 known = true;
             }
             row[x] = out;
         }
     }
+}
+
+} // namespace
+
+void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
+    const TRect r{rect.Left + 5, rect.Top + 5, rect.Right + 5, rect.Bottom + 5};
+    if (r.Left < 0 || r.Top < 0 || r.Right >= surface.Width() || r.Bottom >= surface.Height() ||
+        r.Left > r.Right || r.Top > r.Bottom)
+        return;
+    DarkenPixels(surface, r, factor, false);
 }
 
 void Shadow(TSurface& surface, const TRect& rect) {
@@ -131,18 +147,8 @@ void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropert
     const int left = std::max(box.Left + Offset, 0), right = std::min(box.Right + Offset, surface.Width());
     if (top >= bottom || left >= right)
         return;
-    // Each channel darkened by a table: every visible label is shaded on each paint.
-    std::array<uint8_t, 256> darker;
-    for (uint32_t v = 0; v < 256; ++v)
-        darker[v] = static_cast<uint8_t>(v * uint32_t(factor) / 255u);
-    for (int y = top; y < bottom; ++y) {
-        uint32_t* line = surface.ScanLine(y);
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = line[x];
-            line[x] = (p & 0xFF000000u) | uint32_t(darker[(p >> 16) & 0xFFu]) << 16 |
-                      uint32_t(darker[(p >> 8) & 0xFFu]) << 8 | darker[p & 0xFFu];
-        }
-    }
+    // Every visible label is shaded on each paint.
+    DarkenPixels(surface, {left, top, right - 1, bottom - 1}, factor, true);
 }
 
 Tcandle* CandleAt(const TDataList& list, int index) {

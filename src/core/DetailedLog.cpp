@@ -21,10 +21,11 @@ namespace {
 
 constexpr std::chrono::milliseconds DefaultPeriod{10'000};
 
-// One queued line.
+// One queued line, or what makes it as it is written.
 struct TLogMsgModel {
     std::string logName;
     std::string line;
+    std::function<std::string()> make;
 };
 
 // These two are kept even while detailed logging is off, so server and internal failures
@@ -72,9 +73,17 @@ public:
             lines.swap(queue_);
         }
         const bool on = detailedLogging.load();
-        for (const auto& msg : lines) {
-            if (on || AlwaysWritten(msg.logName))
-                WriteLine(msg.logName, msg.line);
+        for (auto& msg : lines) {
+            if (!on && !AlwaysWritten(msg.logName))
+                continue;
+            if (msg.make) {
+                try {
+                    msg.line = msg.make();
+                } catch (const std::exception&) {
+                    continue; // the line is dropped: the log cannot report its own failure
+                }
+            }
+            WriteLine(msg.logName, msg.line);
         }
     }
 
@@ -188,20 +197,38 @@ void LogFailure(const std::string& operation, const std::exception& error) {
     }
 }
 
-void LogLevelMessage(const std::string& text, const std::string& logName, LogLevel level) {
+namespace {
+
+bool Logged(const std::string& logName, LogLevel level) {
     const LogLevel configured = configuredLevel.load();
     if (configured == LogLevel::Off)
-        return;
+        return false;
     if (!detailedLogging.load() && !AlwaysWritten(logName))
-        return;
-    if (level > configured && level != LogLevel::Always)
-        return;
-    QueueLogLine(logName, "[" + LogLevelName(level) + "] " + text);
+        return false;
+    return level <= configured || level == LogLevel::Always;
+}
+
+} // namespace
+
+void LogLevelMessage(const std::string& text, const std::string& logName, LogLevel level) {
+    if (Logged(logName, level))
+        QueueLogLine(logName, "[" + LogLevelName(level) + "] " + text);
+}
+
+void WriteLogLater(std::function<std::string()> text, const std::string& logName, LogLevel level, TDateTime time) {
+    try {
+        if (!Logged(logName, level))
+            return;
+        std::string head = "[" + LogLevelName(level) + "] " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time);
+        Logger().Queue({logName, {}, [head = std::move(head), text = std::move(text)] { return head + text(); }});
+    } catch (const std::exception&) {
+        // Logging never fails its caller, and the log cannot report its own failure.
+    }
 }
 
 void QueueLogLine(const std::string& logName, const std::string& line) {
     try {
-        Logger().Queue({logName, line});
+        Logger().Queue({logName, line, {}});
     } catch (const std::exception&) {
         // The line is dropped: the log cannot report its own failure.
     }

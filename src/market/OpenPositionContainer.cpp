@@ -23,6 +23,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace korvane {
 
@@ -185,6 +186,7 @@ void TOpenPositionContainer::Clear() {
     sums_.Clear();
     changed_.clear();
     changedSet_.clear();
+    changedDeleted_ = false;
     removed_.clear();
     valueAll_ = true;
     NotifyChanged(WaiterItemChanged);
@@ -233,7 +235,8 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
             deleted_.insert(last.get());
             nets_.Drop(*last);
             sums_.Drop(*last);
-            changedSet_.erase(last.get()); // gone: not to be valued
+            if (changedSet_.erase(last.get()) > 0) // gone: not to be valued
+                changedDeleted_ = true;
             removed_.push_back(last);
         }
     }
@@ -342,6 +345,7 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
     std::unordered_set<const TOpenPositionModel*> changedSet = std::move(changedSet_);
     changed_.clear();
     changedSet_.clear();
+    const bool changedDeleted = std::exchange(changedDeleted_, false);
     // A closed trade may have no other holder left: it is freed a slice a turn.
     ReleaseInSlices(std::move(lastValuation_.Removed));
     if (all)
@@ -352,11 +356,11 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
         some.reset();
         return true;
     }
-    some = std::make_unique<std::vector<TOpenPositionPtr>>();
-    // Still listed (a deleted trade has left the set).
-    for (TOpenPositionPtr& trade : changed)
-        if (changedSet.contains(trade.get()))
-            some->push_back(std::move(trade));
+    // Still listed (a deleted trade has left the set); a batch of new trades deleted none, and
+    // tens of thousands of lookups in the set would cost more than their valuation.
+    if (changedDeleted)
+        std::erase_if(changed, [&](const TOpenPositionPtr& trade) { return !changedSet.contains(trade.get()); });
+    some = std::make_unique<std::vector<TOpenPositionPtr>>(std::move(changed));
     if (!movedPairs.empty()) {
         // A trade reads its own pair's quote, and converts from its second currency to its
         // account's through pairs holding one of the two.

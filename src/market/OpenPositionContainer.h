@@ -137,6 +137,7 @@ private:
     bool valueAll_ = true;
     std::vector<TOpenPositionPtr> changed_;
     std::unordered_set<const TOpenPositionModel*> changedSet_;
+    bool changedDeleted_ = false; // a trade of changed_ was deleted (and left changedSet_)
     std::vector<TOpenPositionPtr> removed_; // since the last valuation
     TValuationChange lastValuation_;
 };

@@ -116,15 +116,15 @@ std::string TKOCommandResult::DocumentText() const {
 
 std::string TKOCommandResult::LoggedDocumentText() const {
     // A reply's own session id becomes a secret only as the main thread reads the reply.
-    return PreparedLogText.empty() ? Masked(DocumentText()) : MaskedSecrets(PreparedLogText);
+    return PreparedLogText ? MaskedSecrets(Secrets, *PreparedLogText) : Masked(DocumentText());
 }
 
 std::string TKOCommandResult::Masked(const std::string& text) const {
-    return MaskedSecrets(MaskSecretNamedValues(text));
+    return MaskedSecrets(Secrets, MaskSecretNamedValues(text));
 }
 
-std::string TKOCommandResult::MaskedSecrets(std::string out) const {
-    for (const auto& secret : Secrets) {
+std::string TKOCommandResult::MaskedSecrets(const std::vector<std::string>& secrets, std::string out) {
+    for (const auto& secret : secrets) {
         if (secret.empty())
             continue;
         for (size_t pos = out.find(secret); pos != std::string::npos; pos = out.find(secret, pos + 5))

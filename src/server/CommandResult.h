@@ -55,13 +55,14 @@ public:
     // The document as the detailed log copies it, masked: made on the request's thread when the
     // log was on as the reply came (a poll's reply can be megabytes), else made now.
     std::string LoggedDocumentText() const;
-    std::string PreparedLogText;
+    // That copy masked with the secrets known as it was made; shared, so that the logger thread
+    // can mask it with later ones without a copy on the main thread.
+    std::shared_ptr<const std::string> PreparedLogText;
     // `text` with every secret and every password-like value (of an attribute, element or query
     // parameter whose name holds "password" in any case) replaced by "*****", for logs.
     std::string Masked(const std::string& text) const;
-
-private:
-    std::string MaskedSecrets(std::string text) const;
+    // `text` with each of those secrets replaced by "*****".
+    static std::string MaskedSecrets(const std::vector<std::string>& secrets, std::string text);
 };
 
 using TKOCommandResultPtr = std::shared_ptr<TKOCommandResult>;

@@ -420,7 +420,7 @@ void TKOCommand::SendRequest(const std::vector<std::string>& callerParameters) {
 
 void TKOCommand::PrepareReply() {
     auto& r = *result_;
-    r.PreparedLogText.clear();
+    r.PreparedLogText.reset();
     prepared_ = {};
     try {
         LoadReply();
@@ -429,7 +429,7 @@ void TKOCommand::PrepareReply() {
     }
     prepared_.Done = true;
     if (r.XmlParsed && DetailedLogging())
-        r.PreparedLogText = r.Masked(r.DocumentText());
+        r.PreparedLogText = std::make_shared<const std::string>(r.Masked(r.DocumentText()));
 }
 
 void TKOCommand::TakeTransferredData() {

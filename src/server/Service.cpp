@@ -118,12 +118,21 @@ void TService::SetPassword(const std::string& password) {
 void TService::LogRequestResponse(const TKOCommandResult& result) {
     if (!DetailedLogging())
         return;
-    const std::string text = OriginPrefix(result.OriginKind) + " from time " +
-                             FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
-                             FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
-                             " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
-                             " \r\n" + result.Masked(result.UrlAndQuery) + "\r\n" + result.LoggedDocumentText();
-    WriteLog(text, LogName::RequestResponse, LogLevel::Info, ServerNow());
+    std::string head = OriginPrefix(result.OriginKind) + " from time " +
+                       FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
+                       FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) + " Socket:" + result.Socket +
+                       " Timeout:" + std::to_string(result.TimeoutUsed) + " \r\n" +
+                       result.Masked(result.UrlAndQuery) + "\r\n";
+    if (!result.PreparedLogText) {
+        WriteLog(head + result.LoggedDocumentText(), LogName::RequestResponse, LogLevel::Info, ServerNow());
+        return;
+    }
+    // A poll's reply can be megabytes: the logger thread masks and joins it.
+    WriteLogLater(
+        [head = std::move(head), text = result.PreparedLogText, secrets = result.Secrets] {
+            return head + TKOCommandResult::MaskedSecrets(secrets, *text);
+        },
+        LogName::RequestResponse, LogLevel::Info, ServerNow());
 }
 
 void TService::LogServerError(const TKOCommandResult& result) {

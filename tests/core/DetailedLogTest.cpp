@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,27 @@ TEST_F(DetailedLogTest, WritesBracketedLevelTimeAndTextWithCrLf) {
     FlushDetailedLog();
     EXPECT_EQ(ReadFile(LogFile("ServerError.20070906.log")),
               "[ERROR] 2007-09-06 10:00:00.000 text\r\n[] 2007-09-06 10:00:00.000 always\r\n");
+}
+
+// A line whose text the logger makes: not made by the caller, written in its place among the
+// queued lines, filtered by the switches of the moment it was queued; one that fails to be made
+// loses only itself.
+TEST_F(DetailedLogTest, ALineMadeLaterKeepsItsPlaceAndIsMadeOnlyAsItIsWritten) {
+    int made = 0;
+    WriteLog("first", "RequestResponse", LogLevel::Info, At10);
+    WriteLogLater([&] { return "made " + std::to_string(++made); }, "RequestResponse", LogLevel::Info, At10);
+    WriteLogLater([]() -> std::string { throw std::runtime_error("no memory"); }, "RequestResponse",
+                  LogLevel::Info, At10);
+    WriteLog("last", "RequestResponse", LogLevel::Info, At10);
+    SetConfiguredLogLevel(LogLevel::Error);
+    WriteLogLater([&] { return "filtered " + std::to_string(++made); }, "RequestResponse", LogLevel::Info, At10);
+    SetConfiguredLogLevel(LogLevel::All);
+    EXPECT_EQ(made, 0);
+    FlushDetailedLog();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ReadFile(LogFile("RequestResponse.20070906.log")),
+              "[INFO] 2007-09-06 10:00:00.000 first\r\n[INFO] 2007-09-06 10:00:00.000 made 1\r\n"
+              "[INFO] 2007-09-06 10:00:00.000 last\r\n");
 }
 
 TEST_F(DetailedLogTest, LevelFilter) {

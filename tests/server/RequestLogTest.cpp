@@ -107,7 +107,7 @@ TEST(RequestLog, PasswordLikeValuesAreMaskedWhereverTheyStand) {
 // reads from it is a secret by the time the copy is logged, and is masked in it.
 TEST(RequestLog, AReplyCopiedBeforeItsSessionIdWasKnownLogsItMasked) {
     TKOCommandResult result;
-    result.PreparedLogText = R"(<ok session="s-4711" phone_password="*****"/>)";
+    result.PreparedLogText = std::make_shared<const std::string>(R"(<ok session="s-4711" phone_password="*****"/>)");
     result.Secrets.push_back("s-4711");
     EXPECT_EQ(result.LoggedDocumentText(), R"(<ok session="*****" phone_password="*****"/>)");
 }
