@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds DefaultPeriod{10'000};
 struct TLogMsgModel {
     std::string logName;
     std::string line;
-    std::function<std::string()> make;
+    std::function<void(std::string&)> make; // appends to line
 };
 
 // These two are kept even while detailed logging is off, so server and internal failures
@@ -78,7 +78,7 @@ public:
                 continue;
             if (msg.make) {
                 try {
-                    msg.line = msg.make();
+                    msg.make(msg.line);
                 } catch (const std::exception&) {
                     continue; // the line is dropped: the log cannot report its own failure
                 }
@@ -215,12 +215,13 @@ void LogLevelMessage(const std::string& text, const std::string& logName, LogLev
         QueueLogLine(logName, "[" + LogLevelName(level) + "] " + text);
 }
 
-void WriteLogLater(std::function<std::string()> text, const std::string& logName, LogLevel level, TDateTime time) {
+void WriteLogLater(std::function<void(std::string& line)> appendText, const std::string& logName, LogLevel level,
+                   TDateTime time) {
     try {
         if (!Logged(logName, level))
             return;
-        std::string head = "[" + LogLevelName(level) + "] " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time);
-        Logger().Queue({logName, {}, [head = std::move(head), text = std::move(text)] { return head + text(); }});
+        Logger().Queue({logName, "[" + LogLevelName(level) + "] " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time),
+                        std::move(appendText)});
     } catch (const std::exception&) {
         // Logging never fails its caller, and the log cannot report its own failure.
     }

@@ -116,21 +116,33 @@ std::string TKOCommandResult::DocumentText() const {
 
 std::string TKOCommandResult::LoggedDocumentText() const {
     // A reply's own session id becomes a secret only as the main thread reads the reply.
-    return PreparedLogText ? MaskedSecrets(Secrets, *PreparedLogText) : Masked(DocumentText());
+    if (!PreparedLogText)
+        return Masked(DocumentText());
+    std::string out;
+    AppendMasked(out, *PreparedLogText, Secrets);
+    return out;
 }
 
 std::string TKOCommandResult::Masked(const std::string& text) const {
-    return MaskedSecrets(Secrets, MaskSecretNamedValues(text));
+    std::string out = MaskSecretNamedValues(text);
+    MaskFrom(out, 0, Secrets);
+    return out;
 }
 
-std::string TKOCommandResult::MaskedSecrets(const std::vector<std::string>& secrets, std::string out) {
+void TKOCommandResult::AppendMasked(std::string& line, const std::string& text,
+                                    const std::vector<std::string>& secrets) {
+    const size_t from = line.size();
+    line += text;
+    MaskFrom(line, from, secrets);
+}
+
+void TKOCommandResult::MaskFrom(std::string& text, size_t from, const std::vector<std::string>& secrets) {
     for (const auto& secret : secrets) {
         if (secret.empty())
             continue;
-        for (size_t pos = out.find(secret); pos != std::string::npos; pos = out.find(secret, pos + 5))
-            out.replace(pos, secret.size(), "*****");
+        for (size_t pos = text.find(secret, from); pos != std::string::npos; pos = text.find(secret, pos + 5))
+            text.replace(pos, secret.size(), "*****");
     }
-    return out;
 }
 
 } // namespace korvane

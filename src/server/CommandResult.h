@@ -61,8 +61,12 @@ public:
     // `text` with every secret and every password-like value (of an attribute, element or query
     // parameter whose name holds "password" in any case) replaced by "*****", for logs.
     std::string Masked(const std::string& text) const;
-    // `text` with each of those secrets replaced by "*****".
-    static std::string MaskedSecrets(const std::vector<std::string>& secrets, std::string text);
+    // Appends `text` to `line` with each of the secrets replaced by "*****" (how a prepared copy
+    // is logged, on whichever thread).
+    static void AppendMasked(std::string& line, const std::string& text, const std::vector<std::string>& secrets);
+
+private:
+    static void MaskFrom(std::string& text, size_t from, const std::vector<std::string>& secrets);
 };
 
 using TKOCommandResultPtr = std::shared_ptr<TKOCommandResult>;

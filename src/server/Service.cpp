@@ -127,10 +127,12 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
         WriteLog(head + result.LoggedDocumentText(), LogName::RequestResponse, LogLevel::Info, ServerNow());
         return;
     }
-    // A poll's reply can be megabytes: the logger thread masks and joins it.
+    // A poll's reply can be megabytes: the logger thread copies it into the line and masks it.
     WriteLogLater(
-        [head = std::move(head), text = result.PreparedLogText, secrets = result.Secrets] {
-            return head + TKOCommandResult::MaskedSecrets(secrets, *text);
+        [head = std::move(head), text = result.PreparedLogText, secrets = result.Secrets](std::string& line) {
+            line.reserve(line.size() + head.size() + text->size());
+            line += head;
+            TKOCommandResult::AppendMasked(line, *text, secrets);
         },
         LogName::RequestResponse, LogLevel::Info, ServerNow());
 }

@@ -51,12 +51,14 @@ TEST_F(DetailedLogTest, WritesBracketedLevelTimeAndTextWithCrLf) {
 TEST_F(DetailedLogTest, ALineMadeLaterKeepsItsPlaceAndIsMadeOnlyAsItIsWritten) {
     int made = 0;
     WriteLog("first", "RequestResponse", LogLevel::Info, At10);
-    WriteLogLater([&] { return "made " + std::to_string(++made); }, "RequestResponse", LogLevel::Info, At10);
-    WriteLogLater([]() -> std::string { throw std::runtime_error("no memory"); }, "RequestResponse",
+    WriteLogLater([&](std::string& line) { line += "made " + std::to_string(++made); }, "RequestResponse",
                   LogLevel::Info, At10);
+    WriteLogLater([](std::string&) { throw std::runtime_error("no memory"); }, "RequestResponse", LogLevel::Info,
+                  At10);
     WriteLog("last", "RequestResponse", LogLevel::Info, At10);
     SetConfiguredLogLevel(LogLevel::Error);
-    WriteLogLater([&] { return "filtered " + std::to_string(++made); }, "RequestResponse", LogLevel::Info, At10);
+    WriteLogLater([&](std::string& line) { line += "filtered " + std::to_string(++made); }, "RequestResponse",
+                  LogLevel::Info, At10);
     SetConfiguredLogLevel(LogLevel::All);
     EXPECT_EQ(made, 0);
     FlushDetailedLog();

@@ -110,4 +110,8 @@ TEST(RequestLog, AReplyCopiedBeforeItsSessionIdWasKnownLogsItMasked) {
     result.PreparedLogText = std::make_shared<const std::string>(R"(<ok session="s-4711" phone_password="*****"/>)");
     result.Secrets.push_back("s-4711");
     EXPECT_EQ(result.LoggedDocumentText(), R"(<ok session="*****" phone_password="*****"/>)");
+    // As the logger thread makes the request's line from the shared copy.
+    std::string line = "doLogin\r\n";
+    TKOCommandResult::AppendMasked(line, *result.PreparedLogText, result.Secrets);
+    EXPECT_EQ(line, "doLogin\r\n" R"(<ok session="*****" phone_password="*****"/>)");
 }
