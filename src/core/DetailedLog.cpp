@@ -215,12 +215,13 @@ void LogLevelMessage(const std::string& text, const std::string& logName, LogLev
         QueueLogLine(logName, "[" + LogLevelName(level) + "] " + text);
 }
 
-void WriteLogLater(std::function<void(std::string& line)> appendText, const std::string& logName, LogLevel level,
-                   TDateTime time) {
+void WriteLogLater(std::function<void(std::string& line)> appendText, const std::string& logName,
+                   LogLevel level, TDateTime time) {
     try {
         if (!Logged(logName, level))
             return;
-        Logger().Queue({logName, "[" + LogLevelName(level) + "] " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time),
+        Logger().Queue({logName,
+                        "[" + LogLevelName(level) + "] " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time),
                         std::move(appendText)});
     } catch (const std::exception&) {
         // Logging never fails its caller, and the log cannot report its own failure.

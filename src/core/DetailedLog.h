@@ -30,8 +30,8 @@ void WriteLog(const std::string& text, const std::string& logName, LogLevel leve
 // WriteLog whose text the logger thread appends to the line's start as it writes the line, in
 // its place among the queued ones: a text of megabytes costs the caller nothing. The switches
 // are read now.
-void WriteLogLater(std::function<void(std::string& line)> appendText, const std::string& logName, LogLevel level,
-                   TDateTime time);
+void WriteLogLater(std::function<void(std::string& line)> appendText, const std::string& logName,
+                   LogLevel level, TDateTime time);
 
 // A failure the caller goes on from: "Error in " + operation + ": " + what the error says, in the
 // "ClientInternalError" log at level ERROR. Any thread; never throws.

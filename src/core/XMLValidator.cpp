@@ -9,8 +9,23 @@ namespace korvane {
 TXMLValidator::TXMLValidator(std::string attrName, bool hasDefault)
     : attrName_(std::move(attrName)), hasDefault_(hasDefault) {}
 
+namespace {
+
+[[noreturn]] void RaiseMissingAttr(const std::string& attrName) {
+    throw std::runtime_error("Not find " + attrName + " attribute");
+}
+
+} // namespace
+
 void TXMLValidator::RaiseMissing() const {
-    throw std::runtime_error("Not find " + attrName_ + " attribute");
+    RaiseMissingAttr(attrName_);
+}
+
+const char* RequiredAttrValue(const pugi::xml_node& node, const char* attrName) {
+    const pugi::xml_attribute attr = node.attribute(attrName);
+    if (!attr)
+        RaiseMissingAttr(attrName);
+    return attr.value();
 }
 
 TXMLIntValidator::TXMLIntValidator(int32_t* target, int32_t def, std::string attrName, bool hasDefault)

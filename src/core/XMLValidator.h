@@ -1,6 +1,7 @@
 #pragma once
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,19 @@ private:
     std::string* target_;
     std::string default_;
 };
+
+// The same for required text attributes by one table of member pointers that every object of
+// a class shares: a class with tens of thousands of objects (trades) keeps no binding in each.
+template <class T> struct TXMLStrField {
+    const char* AttrName;
+    std::string T::*Member;
+};
+const char* RequiredAttrValue(const pugi::xml_node& node, const char* attrName);
+template <class T, size_t N>
+void ApplyStrFields(const TXMLStrField<T> (&fields)[N], T& object, const pugi::xml_node& node) {
+    for (const TXMLStrField<T>& field : fields)
+        object.*field.Member = RequiredAttrValue(node, field.AttrName);
+}
 
 class TXMLValidatorList {
 public:

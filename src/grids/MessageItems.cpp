@@ -76,10 +76,12 @@ const TmsgItem& TmsgItemsList::Add(int kind, int action, TDateTime time,
     item->Kind = kind;
     item->Action = action;
     item->TextCount = std::min(static_cast<int>(texts.size()), MaxMessageTexts);
-    for (int i = 0; i < item->TextCount; ++i) {
-        item->RawTexts[i] = texts[i];
-        item->DisplayTexts[i] = RemoveLineBreaks(texts[i]);
-    }
+    const auto kept = texts.begin() + item->TextCount;
+    item->DisplayTexts.reserve(size_t(item->TextCount));
+    for (auto text = texts.begin(); text != kept; ++text)
+        item->DisplayTexts.push_back(RemoveLineBreaks(*text));
+    if (!std::equal(texts.begin(), kept, item->DisplayTexts.begin()))
+        item->RawTexts.assign(texts.begin(), kept);
     items_.push_back(std::move(item));
     return *items_.back();
 }

@@ -30,14 +30,17 @@ struct TMessageWindowDataModel {
 
 constexpr int MaxMessageTexts = 8;
 
-// One line of the log: the first eight texts, as passed and without line breaks.
+// One line of the log: the first eight texts, without line breaks and as passed. A batch
+// brings tens of thousands of lines: the texts as passed are kept apart only when one had a
+// line break.
 struct TmsgItem {
     TDateTime Time = 0;
     int32_t Kind = 0;
     int32_t Action = 0;
-    std::string DisplayTexts[MaxMessageTexts];
-    std::string RawTexts[MaxMessageTexts];
+    std::vector<std::string> DisplayTexts; // TextCount of them
+    std::vector<std::string> RawTexts;     // none, or TextCount
     int32_t TextCount = 0;
+    const std::string& RawText(int i) const { return RawTexts.empty() ? DisplayTexts.at(i) : RawTexts.at(i); }
 };
 
 // The action name, then one blank, then a blank and each text (untrimmed).

@@ -359,7 +359,8 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
     // Still listed (a deleted trade has left the set); a batch of new trades deleted none, and
     // tens of thousands of lookups in the set would cost more than their valuation.
     if (changedDeleted)
-        std::erase_if(changed, [&](const TOpenPositionPtr& trade) { return !changedSet.contains(trade.get()); });
+        std::erase_if(changed,
+                      [&](const TOpenPositionPtr& trade) { return !changedSet.contains(trade.get()); });
     some = std::make_unique<std::vector<TOpenPositionPtr>>(std::move(changed));
     if (!movedPairs.empty()) {
         // A trade reads its own pair's quote, and converts from its second currency to its

@@ -10,22 +10,14 @@ TOpenPositionOrderLinks& OpenPositionOrderLinks() {
     return links;
 }
 
-TOpenPositionModel::TOpenPositionModel() {
-    TXMLStrValidator::Create(binding_, &TradeId, "trade_id");
-    TXMLStrValidator::Create(binding_, &TradeNumber, "trade_n");
-    TXMLStrValidator::Create(binding_, &AccountId, "acct_id");
-    TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
-    TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
-    TXMLStrValidator::Create(binding_, &Amount, "amount");
-    TXMLStrValidator::Create(binding_, &sideText_, "sb");
-    TXMLStrValidator::Create(binding_, &OpenRate, "open_rate");
-    TXMLStrValidator::Create(binding_, &OpenTime, "open_time");
-    TXMLStrValidator::Create(binding_, &Comm, "comm");
-    TXMLStrValidator::Create(binding_, &Interest, "interest");
-}
-
 void TOpenPositionModel::LoadFromXML(const pugi::xml_node& node) {
-    binding_.Apply(node);
+    using T = TOpenPositionModel;
+    static const TXMLStrField<T> fields[] = {
+        {"trade_id", &T::TradeId}, {"trade_n", &T::TradeNumber}, {"acct_id", &T::AccountId},
+        {"ccy1", &T::Ccy1},        {"ccy2", &T::Ccy2},           {"amount", &T::Amount},
+        {"sb", &T::sideText_},     {"open_rate", &T::OpenRate},  {"open_time", &T::OpenTime},
+        {"comm", &T::Comm},        {"interest", &T::Interest}};
+    ApplyStrFields(fields, *this, node);
     if (const auto side = TradeSideOfText(sideText_))
         Side = *side; // another letter keeps the side the trade had
 }

@@ -47,11 +47,11 @@ protected:
 // TOpenPositionContainer::Recalculate. Main thread.
 class TOpenPositionModel : public IDataModel, public TPositionRecord {
 public:
-    TOpenPositionModel();
+    TOpenPositionModel() = default;
     TOpenPositionModel(const TOpenPositionModel&) = delete;
     TOpenPositionModel& operator=(const TOpenPositionModel&) = delete;
 
-    // Binds the eleven required attributes of a "trade" element; throws std::runtime_error
+    // Reads the eleven required attributes of a "trade" element; throws std::runtime_error
     // "Not find <name> attribute" for a missing one, leaving the fields bound so far.
     void LoadFromXML(const pugi::xml_node& node);
     // True when both rates give the same whole number of ten-thousandths (halves to even).
@@ -70,7 +70,6 @@ public:
     std::string CloseOrderRate; // rate of the last closing order message for this trade
 
 private:
-    TXMLValidatorList binding_;
     std::string sideText_; // "sb" as read, before it becomes Side
 };
 

@@ -63,7 +63,8 @@ public:
     std::string Masked(const std::string& text) const;
     // Appends `text` to `line` with each of the secrets replaced by "*****" (how a prepared copy
     // is logged, on whichever thread).
-    static void AppendMasked(std::string& line, const std::string& text, const std::vector<std::string>& secrets);
+    static void AppendMasked(std::string& line, const std::string& text,
+                             const std::vector<std::string>& secrets);
 
 private:
     static void MaskFrom(std::string& text, size_t from, const std::vector<std::string>& secrets);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -68,6 +69,8 @@ public:
     int HttpStatus() const { return status_; }
     const std::string& StatusLine() const { return statusLine_; }
     const std::string& TransferredData() const { return body_; }
+    // The reply body, moved out: a poll's megabytes are not kept (nor their room) until the next.
+    std::string TakeTransferredData() { return std::exchange(body_, {}); }
     const std::string& SocketHandle() const { return socket_; }
 
     // Called for every status line the server sends (redirects included).

@@ -436,7 +436,7 @@ void TKOCommand::TakeTransferredData() {
     auto& r = *result_;
     r.Received = Now();
     r.Socket = client_->SocketHandle();
-    r.Reply = client_->TransferredData();
+    r.Reply = client_->TakeTransferredData(); // the last reply's room goes with it
     r.StatusLine = client_->StatusLine();
 }
 

@@ -120,9 +120,9 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
         return;
     std::string head = OriginPrefix(result.OriginKind) + " from time " +
                        FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
-                       FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) + " Socket:" + result.Socket +
-                       " Timeout:" + std::to_string(result.TimeoutUsed) + " \r\n" +
-                       result.Masked(result.UrlAndQuery) + "\r\n";
+                       FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
+                       " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
+                       " \r\n" + result.Masked(result.UrlAndQuery) + "\r\n";
     if (!result.PreparedLogText) {
         WriteLog(head + result.LoggedDocumentText(), LogName::RequestResponse, LogLevel::Info, ServerNow());
         return;
@@ -146,8 +146,8 @@ void TService::LogServerError(const TKOCommandResult& result) {
     text += (result.StatusLine.empty() ? std::string("No HTTP response") : result.StatusLine) + "\r\n";
     text += result.ServerError ? "server return error '" + result.ServerErrorMessage + "'"
                                : "ipWorks message '" + result.ErrorText + "'";
-    text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.Masked(result.UrlAndQuery) + "\r\n" +
-            "Response: " + result.Masked(result.Reply) + "\r\n";
+    text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.Masked(result.UrlAndQuery) +
+            "\r\n" + "Response: " + result.Masked(result.Reply) + "\r\n";
     WriteLog(text, LogName::ServerError, LogLevel::Error, ServerNow());
 }
 

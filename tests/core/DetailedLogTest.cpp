@@ -53,8 +53,8 @@ TEST_F(DetailedLogTest, ALineMadeLaterKeepsItsPlaceAndIsMadeOnlyAsItIsWritten) {
     WriteLog("first", "RequestResponse", LogLevel::Info, At10);
     WriteLogLater([&](std::string& line) { line += "made " + std::to_string(++made); }, "RequestResponse",
                   LogLevel::Info, At10);
-    WriteLogLater([](std::string&) { throw std::runtime_error("no memory"); }, "RequestResponse", LogLevel::Info,
-                  At10);
+    WriteLogLater([](std::string&) { throw std::runtime_error("no memory"); }, "RequestResponse",
+                  LogLevel::Info, At10);
     WriteLog("last", "RequestResponse", LogLevel::Info, At10);
     SetConfiguredLogLevel(LogLevel::Error);
     WriteLogLater([&](std::string& line) { line += "filtered " + std::to_string(++made); }, "RequestResponse",

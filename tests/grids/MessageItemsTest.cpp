@@ -65,12 +65,14 @@ TEST(MessageItems, LineBreaksLeaveTheShownTextOnly) {
     TmsgItemsList list;
     const TmsgItem& item = list.Add(0, 255, 0, {"a\r\nb", "c"});
     EXPECT_EQ(item.DisplayTexts[0], "ab");
-    EXPECT_EQ(item.RawTexts[0], "a\r\nb");
+    EXPECT_EQ(item.RawText(0), "a\r\nb");
+    EXPECT_EQ(item.RawText(1), "c");
     EXPECT_EQ(MessageText(item), "  ab c");
 
     const TmsgItem& many = list.Add(6, 0, 0, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     EXPECT_EQ(many.TextCount, 8);
     EXPECT_EQ(MessageText(many), "New position  1 2 3 4 5 6 7 8");
+    EXPECT_EQ(many.RawText(7), "8");
 }
 
 TEST(MessageItems, SavedLineFormat) {

@@ -68,7 +68,8 @@ TEST_F(ServerRoad, LogsShowNoMailboxSessionId) {
     TMessagingService messaging{proxy};
     messaging.SetUser(login);
     messaging.SetPassword(password);
-    ASSERT_EQ(std::make_shared<TActivateMailBoxCommand>(proxy, nullptr, &messaging)->Run()->Status, crsSucceeded);
+    ASSERT_EQ(std::make_shared<TActivateMailBoxCommand>(proxy, nullptr, &messaging)->Run()->Status,
+              crsSucceeded);
     const std::string mailbox = messaging.GetSessionId();
     ASSERT_FALSE(mailbox.empty());
     DrainMainThreadQueue();
@@ -107,11 +108,13 @@ TEST(RequestLog, PasswordLikeValuesAreMaskedWhereverTheyStand) {
 // reads from it is a secret by the time the copy is logged, and is masked in it.
 TEST(RequestLog, AReplyCopiedBeforeItsSessionIdWasKnownLogsItMasked) {
     TKOCommandResult result;
-    result.PreparedLogText = std::make_shared<const std::string>(R"(<ok session="s-4711" phone_password="*****"/>)");
+    result.PreparedLogText =
+        std::make_shared<const std::string>(R"(<ok session="s-4711" phone_password="*****"/>)");
     result.Secrets.push_back("s-4711");
     EXPECT_EQ(result.LoggedDocumentText(), R"(<ok session="*****" phone_password="*****"/>)");
     // As the logger thread makes the request's line from the shared copy.
     std::string line = "doLogin\r\n";
     TKOCommandResult::AppendMasked(line, *result.PreparedLogText, result.Secrets);
-    EXPECT_EQ(line, "doLogin\r\n" R"(<ok session="*****" phone_password="*****"/>)");
+    EXPECT_EQ(line, "doLogin\r\n"
+                    R"(<ok session="*****" phone_password="*****"/>)");
 }
