@@ -361,6 +361,7 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
     if (changedDeleted)
         std::erase_if(changed,
                       [&](const TOpenPositionPtr& trade) { return !changedSet.contains(trade.get()); });
+    lastValuation_.QuotesOnly = !listChanged && changed.empty() && lastValuation_.Removed.empty();
     some = std::make_unique<std::vector<TOpenPositionPtr>>(std::move(changed));
     if (!movedPairs.empty()) {
         // A trade reads its own pair's quote, and converts from its second currency to its
@@ -550,6 +551,8 @@ void CreateOpenPositionContainers() {
         const TOpenPositionContainer::TValuationChange& change = OpenPositionContainer().LastValuation();
         if (change.All)
             PAMOpenPositionContainer().Rebuild();
+        else if (change.QuotesOnly)
+            PAMOpenPositionContainer().Revalued();
         else
             PAMOpenPositionContainer().Update(change.Valued, change.Removed);
     });

@@ -78,10 +78,12 @@ public:
     // their last valuation (a trade not valued yet counts as it was listed).
     const TTradeSums& Sums() const { return sums_; }
     // What the valuation now running (or the last one) changed, for its followers: every trade,
-    // or the trades it values, in list order, and the trades removed since the one before.
+    // or the trades it values, in list order, and the trades removed since the one before;
+    // QuotesOnly when only moved quotes chose them (no trade came, went or changed).
     struct TValuationChange {
         bool All = true;
         std::vector<TOpenPositionPtr> Valued, Removed;
+        bool QuotesOnly = false;
     };
     const TValuationChange& LastValuation() const { return lastValuation_; }
 

@@ -493,6 +493,17 @@ void TPAMOpenPositionContainer::Update(const std::vector<TOpenPositionPtr>& valu
     waiters_.NotifyAll(this, WaiterItemChanged);
 }
 
+void TPAMOpenPositionContainer::Revalued() {
+    if (rebuildDue_)
+        return Rebuild();
+    {
+        std::lock_guard guard(lock_);
+        for (const auto& group : groups_)
+            group->RenewTexts();
+    }
+    waiters_.NotifyAll(this, WaiterItemChanged);
+}
+
 std::vector<TPAMOpenPositionPtr> TPAMOpenPositionContainer::GetGroupsOfInstrument(int32_t instrumentId) {
     Rebuild();
     std::lock_guard guard(lock_);

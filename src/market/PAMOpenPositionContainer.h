@@ -101,6 +101,10 @@ public:
     // What Rebuild gives, from the trades a valuation valued (in list order) and those removed
     // since the one before: a group's members are looked at only when one of them changed.
     void Update(const std::vector<TOpenPositionPtr>& valued, const std::vector<TOpenPositionPtr>& removed);
+    // What Rebuild gives after a valuation of moved quotes only: no group gains or loses a
+    // member, each shows its members' new figures (a quote on a pair of 50,000 trades values
+    // them all, and a rebuild would look up every member's key and id).
+    void Revalued();
     std::vector<TPAMOpenPositionPtr> GetGroupsOfInstrument(int32_t instrumentId);
     // Groups whose first trade's account is listed and selected.
     std::vector<TPAMOpenPositionPtr> GetSelectedGroupsOfInstrument(int32_t instrumentId) const;
