@@ -17,9 +17,14 @@
 
 #include <QApplication>
 
+#include <malloc.h>
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Buffers of a megabyte and more (a poll's reply, its parse, its log line) are mapped and
+    // given back whole when freed. By default the threshold rises after such a free, the next
+    // ones come from the heap and leave it fragmented: tens of megabytes kept after a big batch.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     korvane::TFontDatabaseWarmUp fonts;
     QApplication app(argc, argv);
     fonts.ApplicationMade();
