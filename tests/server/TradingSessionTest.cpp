@@ -3,11 +3,13 @@
 #include "ServerTestSupport.h"
 
 #include "core/GlobalVar.h"
-#include "support/ActiveChartsStorage.h"
 #include "server/ConnectionChecker.h"
+#include "server/KOCommand.h"
 #include "server/MessagingService.h"
 #include "server/QS3Service.h"
+#include "server/Services.h"
 #include "server/TradingSession.h"
+#include "support/ActiveChartsStorage.h"
 
 #include <QCoreApplication>
 
@@ -257,12 +259,20 @@ TEST_F(SessionRoad, FailedRequestsAreReportedUnlessSwitchedOff) {
     LogIn();
     int answered = 0;
     session->SetHistoryHandler([&](const TKOCommandResultPtr&) { ++answered; });
+    // The reply reaches the handler before the failure's report is decided: wait for the
+    // request's end, then run what it left for the main thread.
+    const auto failed = [&](int n) {
+        const bool ended =
+            PumpUntil([&] { return answered == n && session->Charts().RunningRequests()->Count() == 0; });
+        DrainMainThreadQueue();
+        return ended;
+    };
     session->RequestHistory(1, 1, 1, 10);
-    ASSERT_TRUE(PumpUntil([&] { return answered == 1; }));
+    ASSERT_TRUE(failed(1));
     ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("doTalkbackSubmission").size() == 1; }));
     session->SetTalkbackEnabled(false);
     session->RequestHistory(1, 1, 1, 10);
-    ASSERT_TRUE(PumpUntil([&] { return answered == 2; }));
+    ASSERT_TRUE(failed(2));
     // Switched on again, the third failure is reported; a later keep-alive reaching the server
     // shows that every report sent before it has arrived.
     session->SetTalkbackEnabled(true);

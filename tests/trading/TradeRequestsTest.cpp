@@ -7,6 +7,7 @@
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
+#include "server/KOCommand.h"
 #include "server/Services.h"
 #include "trading/OrderContainer.h"
 
@@ -97,6 +98,8 @@ TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
     EXPECT_TRUE(fileLines.empty()); // sent notices stay out of the activity log file
 
     // The answers arrive in the next batch: the market order became trade, the stop an order.
+    // The server logs a request before it applies it: its answer shows it was applied.
+    ASSERT_TRUE(PumpUntil([&] { return session->Trading().RunningRequests()->Count() == 0; }));
     Poll();
     EXPECT_EQ(OpenPositionContainer().FindById("7001"), nullptr);
     EXPECT_EQ(OrderListContainer().FindById("8003"), nullptr);
