@@ -21,6 +21,7 @@ public:
         return static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
     }
     QImage& Image() { return image_; }
+    QPainter& Painter() { return painter_; }
 
 private:
     QImage image_;

@@ -29,8 +29,9 @@ TEST(QtCanvas, NotXorDrawnTwiceRestoresThePicture) {
 TEST(QtCanvas, PensAndBrushesSetBackAndForthPaintWhatWasSetLast) {
     TImageCanvas image(40, 60);
     TCanvas& canvas = image.Canvas();
-    const TPen red{clRed, TPenStyle::Solid, 1, TPenMode::Copy}, blue{0xFF0000, TPenStyle::Solid, 1, TPenMode::Copy},
-        wide{clRed, TPenStyle::Solid, 3, TPenMode::Copy}, inverting{clRed, TPenStyle::Solid, 1, TPenMode::NotXor};
+    const TPen red{clRed, TPenStyle::Solid, 1, TPenMode::Copy},
+        blue{0xFF0000, TPenStyle::Solid, 1, TPenMode::Copy}, wide{clRed, TPenStyle::Solid, 3, TPenMode::Copy},
+        inverting{clRed, TPenStyle::Solid, 1, TPenMode::NotXor};
     const TBrush green{0x00FF00, TBrushStyle::Solid, {}}, black{clBlack, TBrushStyle::Solid, {}};
     const TPen pens[] = {red, blue, red, wide, blue, inverting, red, blue};
     const TBrush brushes[] = {green, black, green, black, green, black, green, black};
@@ -92,10 +93,11 @@ TEST(QtCanvas, TextPaintsInTheFontColourOnTheBrush) {
 
 // The batch calls a series of bars paints with must put down the pixels the single calls do.
 TEST(QtCanvas, BatchedLinesAndRectanglesPaintWhatSingleCallsPaint) {
-    const std::vector<TPoint> ends = {{5, 5},   {5, 30},  {9, 30},  {9, 4},  {12, 8},  {30, 8},
+    const std::vector<TPoint> ends = {{5, 5},   {5, 30},  {9, 30},  {9, 4},   {12, 8},  {30, 8},
                                       {30, 12}, {14, 12}, {3, 33},  {20, 38}, {20, 20}, {20, 20},
                                       {34, 2},  {26, 15}, {38, 39}, {38, 39}};
-    const std::vector<TRect> rects = {{2, 2, 8, 12}, {15, 15, 16, 30}, {20, 3, 21, 7}, {24, 3, 26, 5}, {22, 20, 36, 25}};
+    const std::vector<TRect> rects = {
+        {2, 2, 8, 12}, {15, 15, 16, 30}, {20, 3, 21, 7}, {24, 3, 26, 5}, {22, 20, 36, 25}};
     for (int width : {1, 3}) {
         for (TPenMode mode : {TPenMode::Copy, TPenMode::NotXor}) {
             SCOPED_TRACE(testing::Message() << "width " << width << " mode " << int(mode));
@@ -121,5 +123,37 @@ TEST(QtCanvas, BatchedLinesAndRectanglesPaintWhatSingleCallsPaint) {
             batched.Canvas().FillRects(rects);
             EXPECT_EQ(single.Image(), batched.Image()) << "fills";
         }
+    }
+}
+
+// Lines the canvas puts down as rectangles must have the line stroker's pixels: level, upright and
+// long ones one row apart (a label's connector), either way round, cut by the image's edges or a
+// clip, next to others the stroker draws itself.
+TEST(QtCanvas, LinesPutDownAsRectanglesHaveTheStrokersPixels) {
+    const std::vector<TPoint> ends = {{5, 5},    {5, 30},   {30, 8}, {12, 8},  {3, 20},  {60, 21},  {60, 23},
+                                      {3, 22},   {2, 26},   {4, 25}, {4, 28},  {2, 29},  {-30, 33}, {90, 32},
+                                      {70, 35},  {-20, 36}, {10, 0}, {50, -1}, {50, 39}, {10, 40},  {20, 11},
+                                      {300, 12}, {40, 15},  {9, 2},  {33, 33}, {33, 33}};
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "whole");
+        TImageCanvas canvas(64, 40);
+        QImage stroked(64, 40, QImage::Format_RGB32);
+        stroked.fill(Qt::white);
+        QPainter painter(&stroked);
+        QPen pen(QColor(0xC0, 0, 0));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        if (clipped) {
+            painter.setClipRect(7, 3, 40, 30);
+            canvas.Painter().setClipRect(7, 3, 40, 30);
+        }
+        canvas.Canvas().SetPen(TPen{0x0000C0, TPenStyle::Solid, 1, TPenMode::Copy});
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+            canvas.Canvas().MoveTo(ends[i].x, ends[i].y);
+            canvas.Canvas().LineTo(ends[i + 1].x, ends[i + 1].y);
+            painter.drawLine(ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
+        }
+        painter.end();
+        EXPECT_EQ(canvas.Image(), stroked);
     }
 }

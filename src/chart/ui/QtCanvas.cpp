@@ -110,6 +110,28 @@ QFont ToCanvasFont(const TFontDesc& font) {
     return f;
 }
 
+// The rectangles of the pixels the line stroker paints for a one-pixel line, where they are
+// known: an upright or level line (the greater end left out), and a longer line whose ends are one
+// row apart, which stays level from its left end when it falls to the right, and steps up right
+// after its left end when it rises. False for any other line.
+bool AppendStrokedRects(TPoint a, TPoint b, QVarLengthArray<QRect, 256>& rects) {
+    if (a.x == b.x || a.y == b.y) {
+        const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        rects.append(QRect(x, y, std::max(1, std::abs(b.x - a.x)), std::max(1, std::abs(b.y - a.y))));
+        return true;
+    }
+    if (std::abs(b.y - a.y) != 1 || std::abs(b.x - a.x) < 2)
+        return false;
+    const TPoint left = a.x < b.x ? a : b, right = a.x < b.x ? b : a;
+    if (right.y > left.y) {
+        rects.append(QRect(left.x, left.y, right.x - left.x, 1));
+    } else {
+        rects.append(QRect(left.x, left.y, 1, 1));
+        rects.append(QRect(left.x + 1, right.y, right.x - left.x - 1, 1));
+    }
+    return true;
+}
+
 } // namespace
 
 QColor ChartQColor(TColor color) {
@@ -180,8 +202,8 @@ void TQtCanvas::MoveTo(int x, int y) {
 }
 
 void TQtCanvas::LineTo(int x, int y) {
-    painter_.drawLine(position_, QPoint(x, y));
-    position_ = QPoint(x, y);
+    const TPoint ends[] = {{position_.x(), position_.y()}, {x, y}};
+    Lines(ends);
 }
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) {
@@ -194,6 +216,13 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
 bool TQtCanvas::PlainPen() const {
     return pen_.Value.Width <= 1 && pen_.Value.Mode != TPenMode::NotXor &&
            (pen_.Value.Style == TPenStyle::Solid || pen_.Value.Style == TPenStyle::InsideFrame);
+}
+
+bool TQtCanvas::LinesAsRects() const {
+    // The stroker's pixels are known in device pixels only.
+    const QTransform& t = painter_.worldTransform();
+    return PlainPen() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
 }
 
 void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
@@ -209,16 +238,13 @@ void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
 }
 
 void TQtCanvas::Lines(std::span<const TPoint> ends) {
-    const bool plain = PlainPen();
-    // A bar's lines are upright or level: as rectangles they fill row by row, far quicker
-    // than the line stroker, with the pixels it paints (the greater end left out).
+    const bool plain = LinesAsRects();
+    // A bar's lines are upright or level, a label's connector nearly level: as rectangles they
+    // fill row by row, far quicker than the line stroker, with the pixels it paints.
     QVarLengthArray<QRect, 256> straight;
     for (size_t i = 0; i + 1 < ends.size(); i += 2) {
         const TPoint a = ends[i], b = ends[i + 1];
-        if (plain && (a.x == b.x || a.y == b.y)) {
-            const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-            straight.append(QRect(x, y, std::max(1, std::abs(b.x - a.x)), std::max(1, std::abs(b.y - a.y))));
-        } else {
+        if (!plain || !AppendStrokedRects(a, b, straight)) {
             // Line by line: one drawLines call carries its stroker's end pixels from line to line.
             painter_.drawLine(a.x, a.y, b.x, b.y);
         }

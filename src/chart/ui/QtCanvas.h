@@ -7,8 +7,8 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 namespace korvane {
 
@@ -52,6 +52,8 @@ private:
     QString Shown(const std::string& text) const;
     // A solid pen one pixel wide that paints over what is there.
     bool PlainPen() const;
+    // A plain pen on device pixels: lines whose stroked pixels are known go down as rectangles.
+    bool LinesAsRects() const;
     void FillSolid(std::span<const QRect> rects, TColor color);
 
     QPainter& painter_;
