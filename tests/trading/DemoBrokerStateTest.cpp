@@ -4,6 +4,8 @@
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
+#include "server/KOCommand.h"
+#include "server/Services.h"
 #include "trading/TradeRequests.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,10 @@ namespace {
 
 class DemoBrokerStateTest : public DemoSessionTest {
 protected:
+    // The server logs a request before it applies it: the request's answer shows it applied.
     void Sent(const std::string& method, size_t count = 1) {
         ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor(method).size() >= count; })) << method;
+        ASSERT_TRUE(PumpUntil([&] { return session->Trading().RunningRequests()->Count() == 0; })) << method;
     }
     static IOrderListModelPtr OrderAt(double rate) {
         for (int i = 0; i < OrderListContainer().Count(); ++i)
@@ -73,7 +77,8 @@ TEST_F(DemoBrokerStateTest, APartialCloseKeepsTheRestOpenAndANewLoginSeesTheServ
         EXPECT_EQ(OrderListContainer().FindById("8001")->Amount(), "60000"); // its stop shrank with it
         EXPECT_EQ(OpenPositionContainer().Count(), 4);
         ASSERT_NE(AccountContainer().FindAccountById("5001"), nullptr);
-        EXPECT_NEAR(AccountContainer().FindAccountById("5001")->BalanceValue, 100000 + 0.0062 * 40000 - 2, 1e-6);
+        EXPECT_NEAR(AccountContainer().FindAccountById("5001")->BalanceValue, 100000 + 0.0062 * 40000 - 2,
+                    1e-6);
         const IOrderListModelPtr entry = OrderAt(1.3850), day = OrderAt(1.3560), stop = OrderAt(1.3750);
         ASSERT_NE(entry, nullptr);
         ASSERT_NE(day, nullptr);

@@ -47,9 +47,11 @@ protected:
         SetMessageBoxHandler(nullptr);
         DemoSessionTest::TearDown();
     }
-    // Waits until the server received `count` requests of that method.
+    // Waits until the server received `count` requests of that method and every request sent was
+    // answered: the server logs a request before it applies it, and a poll must find it applied.
     std::vector<DemoRequest> Received(const std::string& method, size_t count = 1) {
         PumpUntil([&] { return server->RequestsFor(method).size() >= count; });
+        PumpUntil([&] { return session->Trading().RunningRequests()->Count() == 0; });
         return server->RequestsFor(method);
     }
     std::vector<std::string> boxes;
@@ -72,15 +74,15 @@ TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
          "sep=Y&trader_range=3&cond_type=I"},
         {[] { return TradeRequests().ClosePosition("7001", 100000, 1.371, 2, true); }, "doCloseTrade",
          "trade=7001&amount=100000&execution=2&rate=1.371&trader_range=2&execution=2"},
-        {[] { return TradeRequests().DeleteOrder("8003"); }, "doDeleteOrder", "order=8003"},
+        {[] { return TradeRequests().CreateLimitOnOrder("5001", "8003", 0, 2.05); },
+         "doPlaceConditionalOrderAgainstOrder",
+         "account=5001&trader_range=0&rate=2.05&order_id=8003&order_type=L"},
         {[] { return TradeRequests().ChangeOrderRate("8002", 1.354); }, "doChangeOrderRate",
          "order=8002&rate=1.354&spread="},
         {[] { return TradeRequests().CreateStopOnTrade("5001", "7003", 1, 117.5); },
          "doPlaceConditionalOrderAgainstTrade",
          "account=5001&trader_range=1&rate=117.5&trade=7003&cond_type=S"},
-        {[] { return TradeRequests().CreateLimitOnOrder("5001", "8003", 0, 2.05); },
-         "doPlaceConditionalOrderAgainstOrder",
-         "account=5001&trader_range=0&rate=2.05&order_id=8003&order_type=L"},
+        {[] { return TradeRequests().DeleteOrder("8003"); }, "doDeleteOrder", "order=8003"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -91,15 +93,15 @@ TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
         EXPECT_NE(sent[0].Query.find("&_reqid="), std::string::npos);
     }
     // The sent notices, with the request's origin kind; a stop on a trade names the trade.
-    // Account 1001 is not the trader's: the lots are left out.
+    // Account 1001 is not the trader's: the lots are left out. Every answer was a success (the
+    // limit went on 8003 before 8003 was deleted), so no answer added a line.
+    ASSERT_EQ(activity->lines.size(), cases.size());
     EXPECT_EQ(activity->lines.front(), "Create initial order EUR/USD SELL Price: " + Dec("1.2345") + " Lot:");
-    EXPECT_EQ(activity->lines.back(), "Create limit GBP/USD SELL, For order: 8003, Rate: " + Dec("2.05"));
+    EXPECT_EQ(activity->lines[2], "Create limit GBP/USD SELL, For order: 8003, Rate: " + Dec("2.05"));
     EXPECT_EQ(activity->lines[4], "Create stop USD/JPY BUY trade:7003 Price:" + Dec("117.5"));
     EXPECT_TRUE(fileLines.empty()); // sent notices stay out of the activity log file
 
     // The answers arrive in the next batch: the market order became trade, the stop an order.
-    // The server logs a request before it applies it: its answer shows it was applied.
-    ASSERT_TRUE(PumpUntil([&] { return session->Trading().RunningRequests()->Count() == 0; }));
     Poll();
     EXPECT_EQ(OpenPositionContainer().FindById("7001"), nullptr);
     EXPECT_EQ(OrderListContainer().FindById("8003"), nullptr);
