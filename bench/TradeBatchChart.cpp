@@ -7,7 +7,8 @@
 // the "_cpu" counters are the same turns in the main thread's CPU time.
 // The references are the same batches with no chart open. "RateRefresh" times the refresh of a
 // new rate on the chart holding the 50,000 trade lines, its reference the same chart with none;
-// with 5,000 lines at the same prices the same labels show.
+// with 5,000 lines at the same prices the same labels show. "MovingRateRefresh" is the same with
+// the price a point further on each rate, so every label shows a new profit.
 #include "PairMessages.h"
 
 #include "chart/ChartObjectClasses.h"
@@ -215,11 +216,38 @@ void RateRefresh(benchmark::State& state, int trades) {
     ClearTrades();
 }
 
+// The same with EUR/USD moving a point before each refresh, as the poll brings it: every label's
+// profit text is new.
+void MovingRateRefresh(benchmark::State& state, int trades) {
+    PrepareMarket();
+    ClearTrades();
+    EurUsdChart chart;
+    TurnClock untimed;
+    if (trades > 0)
+        ApplyPollBatch(EurUsdTradeBatch(trades), untimed);
+    chart.RefreshAfterBatch(untimed, untimed);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int bid = 12000 + step++ % 4000;
+        ApplyPollBatch(
+            "<messages last=\"5000\" last_brcast=\"0\"><pair act=\"U\" instrument_id=\"1\" datetime=\"" +
+                std::to_string(QuoteMs) + "\" sell_rate=\"1." + std::to_string(bid) + "\" buy_rate=\"1." +
+                std::to_string(bid + 2) + "\"/></messages>",
+            untimed);
+        state.ResumeTiming();
+        chart.NewRate();
+    }
+    ClearTrades();
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(RateRefresh, TradeLines, Trades)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(RateRefresh, TradeLines5000, Trades / 10)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(RateRefresh, NoTradeLines, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(MovingRateRefresh, TradeLines, Trades)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(MovingRateRefresh, NoTradeLines, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(WithChartOpen, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(WithNoChart, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(WithChartOpen, ClosedTrades, true)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -120,6 +120,20 @@ public:
     // filled with the brush unless the brush is clear.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual TSize TextExtent(const std::string& text) = 0;
+    // A label's box: `box` filled with `fill`, the text at `textAt` in the font, and a one-pixel
+    // frame in `frame` just outside `box`, each painted over what is there. Leaves the frame's
+    // pen and a clear brush, as painting them one by one does.
+    virtual void TextBox(const TRect& box, TColor fill, TColor frame, TPoint textAt,
+                         const std::string& text) {
+        SetPen(TPen{fill, TPenStyle::Solid, 1, TPenMode::Copy});
+        SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
+        FillRect(box);
+        SetBrush(TBrush{fill, TBrushStyle::Clear, {}});
+        TextOut(textAt.x, textAt.y, text);
+        SetPen(TPen{frame, TPenStyle::Solid, 1, TPenMode::Copy});
+        const TRect outline[] = {{box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1}};
+        FrameRects(outline);
+    }
     // Text turned around (x, y) by the escapement in tenths of a degree, counter-clockwise as
     // seen on the screen; (x, y) is the top-left corner of the unturned cell. Never filled.
     virtual void TextOutTurned(int x, int y, const std::string& text, int escapement) {

@@ -194,23 +194,20 @@ void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
         break;
     }
     default: {
-        if (context.Surface)
-            PaintLabelShadow(*context.Surface, Rect, Provider);
+        if (context.Surface) {
+            // The box covers its own part of the shadow, where the canvas paints.
+            const TRect clip = canvas.ClipRect();
+            const TRect covered{std::max(Rect.Left - 1, clip.Left), std::max(Rect.Top - 1, clip.Top),
+                                std::min(Rect.Right + 1, clip.Right), std::min(Rect.Bottom + 1, clip.Bottom)};
+            PaintLabelShadow(*context.Surface, Rect, Provider, covered);
+        }
         // Black-and-white prints keep a loss label readable: white text on its dark fill.
         TFontDesc font = Font;
         if (Provider && Provider->PrintMode() == 1 && BlackOrWhitePrintOn())
             font.Color = InLoss ? clWhite : clBlack;
         font.Color = blend(font.Color);
         canvas.SetFont(font);
-        canvas.SetPen(TPen{fill, TPenStyle::Solid, 1, TPenMode::Copy});
-        canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
-        canvas.FillRect({Rect.Left, Rect.Top, Rect.Right, Rect.Bottom});
-        canvas.SetBrush(TBrush{fill, TBrushStyle::Clear, {}});
-        canvas.TextOut(Rect.Left + 2, Rect.Top, text);
-        canvas.SetPen(TPen{blend(frame), TPenStyle::Solid, 1, TPenMode::Copy});
-        // The closed line round the box, drawn as the edges of one frame (its quick path).
-        const TRect outline[] = {{Rect.Left - 1, Rect.Top - 1, Rect.Right + 1, Rect.Bottom + 1}};
-        canvas.FrameRects(outline);
+        canvas.TextBox(Rect, fill, blend(frame), {Rect.Left + 2, Rect.Top}, text);
         break;
     }
     }

@@ -135,7 +135,8 @@ void Shadow(TSurface& surface, const TRect& rect) {
     DarkenRect(surface, rect, 178);
 }
 
-void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider) {
+void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider,
+                      const TRect& covered) {
     int factor = 178;
     if (provider) {
         if (provider->PrintMode() != 0)
@@ -147,8 +148,20 @@ void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropert
     const int left = std::max(box.Left + Offset, 0), right = std::min(box.Right + Offset, surface.Width());
     if (top >= bottom || left >= right)
         return;
-    // Every visible label is shaded on each paint.
-    DarkenPixels(surface, {left, top, right - 1, bottom - 1}, factor, true);
+    // Every visible label is shaded on each paint: only the strips its own box leaves showing.
+    const int holeTop = std::max(top, covered.Top), holeBottom = std::min(bottom, covered.Bottom);
+    const int holeLeft = std::max(left, covered.Left), holeRight = std::min(right, covered.Right);
+    if (holeTop >= holeBottom || holeLeft >= holeRight) {
+        DarkenPixels(surface, {left, top, right - 1, bottom - 1}, factor, true);
+        return;
+    }
+    const TRect strips[] = {{left, top, right - 1, holeTop - 1},
+                            {left, holeBottom, right - 1, bottom - 1},
+                            {left, holeTop, holeLeft - 1, holeBottom - 1},
+                            {holeRight, holeTop, right - 1, holeBottom - 1}};
+    for (const TRect& strip : strips)
+        if (strip.Left <= strip.Right && strip.Top <= strip.Bottom)
+            DarkenPixels(surface, strip, factor, true);
 }
 
 Tcandle* CandleAt(const TDataList& list, int index) {

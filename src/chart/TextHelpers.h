@@ -29,8 +29,10 @@ void DarkenRect(TSurface& surface, const TRect& rect, int factor);
 void Shadow(TSurface& surface, const TRect& rect);
 // The shadow of a label box: the pixels under the box moved 5 pixels right and down, clipped to
 // the surface, darkened by the chart's label shadow setting (178 without provider); none while
-// the chart prints.
-void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider);
+// the chart prints. `covered` (right and bottom outside) is painted over opaquely next, so its
+// pixels are left as they are.
+void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider,
+                      const TRect& covered = {});
 
 // The candle of the list entry at index; none out of range or for another kind of item.
 Tcandle* CandleAt(const TDataList& list, int index);

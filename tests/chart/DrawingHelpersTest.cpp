@@ -210,3 +210,25 @@ TEST(TextHelpers, CandleAtAnswersOnlyCandles) {
     EXPECT_EQ(CandleAt(list, 2), nullptr);
     EXPECT_EQ(CandleAt(list, -1), nullptr);
 }
+
+// A label's shadow leaves the part its own box paints over next: what shows is what shading all
+// of it showed.
+TEST(TextHelpers, ALabelShadowLeavesWhatItsBoxCovers) {
+    const TRect label{6, 4, 30, 16};
+    const TRect covers[] = {{5, 3, 31, 17}, {5, 3, 20, 17}, {0, 0, 40, 40}, {50, 50, 60, 60}, {}};
+    for (const TRect& covered : covers) {
+        SCOPED_TRACE(testing::Message()
+                     << covered.Left << "," << covered.Top << "," << covered.Right << "," << covered.Bottom);
+        TImageCanvas whole(40, 30), strips(40, 30);
+        for (TImageCanvas* image : {&whole, &strips})
+            for (int x = 0; x < 40; ++x)
+                image->Image().setPixel(x, 10, qRgb(6 * x, 90, 250 - 5 * x)); // a row unlike the rest
+        PaintLabelShadow(*whole.Canvas().Surface(), label, nullptr);
+        PaintLabelShadow(*strips.Canvas().Surface(), label, nullptr, covered);
+        for (TImageCanvas* image : {&whole, &strips}) {
+            image->Canvas().SetBrush(TBrush{0x00C000, TBrushStyle::Solid, {}});
+            image->Canvas().FillRect(covered);
+        }
+        EXPECT_EQ(whole.Image(), strips.Image());
+    }
+}

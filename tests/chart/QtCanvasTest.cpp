@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace korvane;
@@ -155,5 +156,50 @@ TEST(QtCanvas, LinesPutDownAsRectanglesHaveTheStrokersPixels) {
         }
         painter.end();
         EXPECT_EQ(canvas.Image(), stroked);
+    }
+}
+
+// A label box painted again is blitted from its pixels kept at an earlier paint: wherever it goes
+// it must put down what painting its fill, text and frame one by one does, over any background,
+// cut by the image's edges or a clip, and with a text too wide for its box (whose ink would be
+// lost from the kept pixels) painted each time.
+TEST(QtCanvas, KeptTextBoxesPaintWhatPaintingTheirPartsPaints) {
+    struct Place {
+        const char* name;
+        int x, y;
+        bool clipped;
+    };
+    const Place places[] = {{"inside", 6, 5, false},         {"off the left", -9, 20, false},
+                            {"off the right", 60, 8, false}, {"off the bottom", 10, 33, false},
+                            {"clipped", 12, 14, true},       {"inside again", 4, 24, false}};
+    struct Box {
+        std::string text;
+        int width; // of the box, beyond its text's
+    };
+    const Box boxes[] = {{"MO,9001,0.1B,1.2000,P/L3.7", 5}, {"WWW", -12}};
+    TFontDesc font;
+    font.Name = "DejaVu Sans";
+    font.Size = 8;
+    font.Color = 0x102030;
+    for (const Box& b : boxes) {
+        for (int round = 0; round < 3; ++round) { // painted, then kept, then from what was kept
+            for (const Place& p : places) {
+                SCOPED_TRACE(testing::Message() << b.text << ", round " << round << ", " << p.name);
+                TImageCanvas kept(90, 40), parts(90, 40);
+                for (TImageCanvas* image : {&kept, &parts}) {
+                    image->Image().fill(QColor(40 * round, 200 - 30 * round, 90)); // opaque over anything
+                    if (p.clipped)
+                        image->Painter().setClipRect(20, 0, 30, 40);
+                    image->Canvas().SetFont(font);
+                }
+                const TSize size = kept.Canvas().TextExtent(b.text);
+                const TRect box{p.x, p.y, p.x + size.cx + b.width, p.y + size.cy + 1};
+                kept.Canvas().TextBox(box, 0xE0F0FF, 0x0000C0, {p.x + 2, p.y}, b.text);
+                parts.Canvas().TCanvas::TextBox(box, 0xE0F0FF, 0x0000C0, {p.x + 2, p.y}, b.text);
+                EXPECT_EQ(kept.Image(), parts.Image());
+                EXPECT_EQ(kept.Canvas().Pen(), parts.Canvas().Pen());
+                EXPECT_EQ(kept.Canvas().Brush(), parts.Canvas().Brush());
+            }
+        }
     }
 }

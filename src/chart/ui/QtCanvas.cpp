@@ -9,19 +9,25 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPolygon>
+#include <QRegion>
 #include <QStaticText>
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace korvane {
 
 struct TQtCanvasTextCache {
     std::unordered_map<std::string, TSize> Extents;
     std::unordered_map<std::string, QStaticText> LaidOut;
+    // Label boxes as painted, by their text and look; a null image for one whose text's ink
+    // leaves its frame.
+    std::unordered_map<std::string, QImage> Boxes;
 };
 
 namespace {
@@ -31,10 +37,26 @@ namespace {
 struct TFontTextCaches {
     std::unordered_map<std::string, std::unique_ptr<TQtCanvasTextCache>> ByFont;
     size_t Texts = 0;
+    size_t BoxBytes = 0;
+    // The hashes of the keys of boxes painted once and not kept.
+    std::unordered_set<size_t> BoxesSeen;
     int Canvases = 0;
 };
 thread_local TFontTextCaches fontTexts;
 constexpr size_t MaxKeptTexts = 20000;
+// A few screens of label boxes: those a chart shows again on its next paint.
+constexpr size_t MaxKeptBoxBytes = size_t(8) << 20;
+
+// A box's key: its text, then its colours, size and the text's place in it.
+std::string BoxKey(const std::string& text, const QRect& outer, TColor fill, TColor frame, TColor ink,
+                   TPoint at) {
+    const int32_t look[] = {int32_t(fill),  int32_t(frame), int32_t(ink), outer.width(),
+                            outer.height(), at.x,           at.y};
+    std::string key = text;
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(look), sizeof look);
+    return key;
+}
 
 class TImageSurface : public TSurface {
 public:
@@ -187,6 +209,7 @@ void TQtCanvas::SetFont(const TFontDesc& font) {
     if (fontTexts.Texts > MaxKeptTexts && fontTexts.Canvases == 1) {
         fontTexts.ByFont.clear();
         fontTexts.Texts = 0;
+        fontTexts.BoxBytes = 0;
     }
     const QPaintDevice* device = painter_.device();
     const std::string key = painter_.font().key().toStdString() + (symbols_ ? "\n1\n" : "\n0\n") +
@@ -339,6 +362,76 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
         painter_.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
     }
     painter_.setPen(pen);
+}
+
+std::optional<QRect> TQtCanvas::PaintedOnImage(const QRect& outer) const {
+    const QTransform& t = painter_.worldTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return std::nullopt;
+    if (painter_.hasClipping() && painter_.clipRegion().intersected(outer) != QRegion(outer))
+        return std::nullopt;
+    const QRect onImage = outer.translated(int(t.dx()), int(t.dy()));
+    if (!QRect(0, 0, surface_->Width(), surface_->Height()).contains(onImage))
+        return std::nullopt;
+    return onImage;
+}
+
+void TQtCanvas::TextBox(const TRect& box, TColor fill, TColor frame, TPoint textAt, const std::string& text) {
+    const QRect outer(box.Left - 1, box.Top - 1, box.Right - box.Left + 2, box.Bottom - box.Top + 2);
+    // A box painted opaquely is the same pixels wherever it goes: a chart paints the same labels
+    // on every rate, and a blit of their pixels is far quicker than their text.
+    if (!surface_ || !fontApplied_ || outer.width() <= 2 || outer.height() <= 2 ||
+        pen_.Value.Mode == TPenMode::NotXor || painter_.opacity() != 1.0) {
+        TCanvas::TextBox(box, fill, frame, textAt, text);
+        return;
+    }
+    const TPoint inBox{textAt.x - outer.x(), textAt.y - outer.y()};
+    const std::string key = BoxKey(text, outer, fill, frame, font_.Color, inBox);
+    auto kept = texts_->Boxes.find(key);
+    if (kept == texts_->Boxes.end()) {
+        // Kept from its second paint: while prices move, most label texts show once.
+        if (fontTexts.BoxesSeen.size() > MaxKeptTexts)
+            fontTexts.BoxesSeen.clear();
+        if (fontTexts.BoxesSeen.insert(std::hash<std::string>{}(key)).second) {
+            TCanvas::TextBox(box, fill, frame, textAt, text);
+            return;
+        }
+        if (fontTexts.BoxBytes > MaxKeptBoxBytes) {
+            for (auto& [font, cache] : fontTexts.ByFont)
+                cache->Boxes.clear();
+            fontTexts.BoxBytes = 0;
+        }
+        // Ink outside the frame would be lost from the kept pixels: such a box is painted each time.
+        const QFontMetrics metrics(painter_.font());
+        const QRect ink = metrics.boundingRect(Shown(text)).translated(textAt.x, textAt.y + metrics.ascent());
+        QImage pixels;
+        if (outer.contains(ink.adjusted(-1, -1, 1, 1))) {
+            const QImage& image = *static_cast<const QImage*>(painter_.device());
+            if (const std::optional<QRect> painted = PaintedOnImage(outer)) {
+                TCanvas::TextBox(box, fill, frame, textAt, text);
+                pixels = image.copy(*painted);
+            } else {
+                // Partly outside the image or the clip: painted whole on its own.
+                pixels = QImage(outer.size(), image.format());
+                QPainter alone(&pixels);
+                TQtCanvas canvas(alone);
+                canvas.SetFont(font_);
+                canvas.TCanvas::TextBox({1, 1, outer.width() - 1, outer.height() - 1}, fill, frame,
+                                        {inBox.x, inBox.y}, text);
+            }
+        }
+        fontTexts.BoxBytes += size_t(pixels.sizeInBytes()) + key.size();
+        kept = texts_->Boxes.emplace(key, std::move(pixels)).first;
+        if (!kept->second.isNull() && PaintedOnImage(outer))
+            return; // painted above
+    }
+    if (kept->second.isNull()) {
+        TCanvas::TextBox(box, fill, frame, textAt, text);
+        return;
+    }
+    SetPen(TPen{frame, TPenStyle::Solid, 1, TPenMode::Copy});
+    SetBrush(TBrush{fill, TBrushStyle::Clear, {}});
+    painter_.drawImage(outer.topLeft(), kept->second);
 }
 
 void TQtCanvas::TextOutTurned(int x, int y, const std::string& text, int escapement) {

@@ -6,6 +6,7 @@
 #include <QStaticText>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +45,8 @@ public:
     void TextOut(int x, int y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
     void TextOutTurned(int x, int y, const std::string& text, int escapement) override;
+    void TextBox(const TRect& box, TColor fill, TColor frame, TPoint textAt,
+                 const std::string& text) override;
     TRect ClipRect() const override;
     TSurface* Surface() override { return surface_.get(); }
 
@@ -55,6 +58,9 @@ private:
     // A plain pen on device pixels: lines whose stroked pixels are known go down as rectangles.
     bool LinesAsRects() const;
     void FillSolid(std::span<const QRect> rects, TColor color);
+    // Where a box just painted at `outer` lies on the image painted on, when all of it was
+    // painted there; none otherwise.
+    std::optional<QRect> PaintedOnImage(const QRect& outer) const;
 
     QPainter& painter_;
     // A pen or brush as objects give it and as the painter takes it, with the one before it:
