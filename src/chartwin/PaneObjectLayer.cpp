@@ -95,7 +95,7 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
             PaintStep(step, canvas, member);
             continue;
         }
-        Overlay(painter, tradeLines_);
+        Overlay(painter, tradeLines_, &tradeLineRows_);
         for (TPosition* line : KeptLabels())
             line->PaintLabelAndComment(canvas, member);
     }
@@ -118,10 +118,16 @@ std::vector<TPosition*> TPaneObjectLayer::KeptLabels() const {
     return lines;
 }
 
-void TPaneObjectLayer::Overlay(QPainter& painter, const QImage& image) const {
+void TPaneObjectLayer::Overlay(QPainter& painter, const QImage& image, const std::vector<TRows>* rows) const {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(0, 0, image);
+    if (rows && image.devicePixelRatio() == 1) {
+        // Only the rows painted on: the rest of the picture is clear.
+        for (const auto& [top, bottom] : *rows)
+            painter.drawImage(QPoint(0, top), image, QRect(0, top, image.width(), bottom - top));
+    } else {
+        painter.drawImage(0, 0, image);
+    }
     painter.restore();
 }
 
@@ -145,8 +151,9 @@ void PaintPicture(QImage& image, const TPaneObjectLayer::TKey& key, const TPaint
 
 // The lines in order, each stroke drawn once: thousands of trades share a few rows of pixels,
 // and an opaque stroke drawn again later covers its earlier copy whatever lies between, so only
-// the last copy is drawn.
-void PaintLinesOnce(const std::vector<TPosition*>& lines, TCanvas& canvas, const TPaintContext& context) {
+// the last copy is drawn. Gives the rows they cover, in order.
+std::vector<TPaneObjectLayer::TRows> PaintLinesOnce(const std::vector<TPosition*>& lines, TCanvas& canvas,
+                                                    const TPaintContext& context) {
     struct StrokeHash {
         size_t operator()(const TPosition::TStroke& s) const {
             size_t h = std::hash<int>()(s.Y);
@@ -163,9 +170,21 @@ void PaintLinesOnce(const std::vector<TPosition*>& lines, TCanvas& canvas, const
         if (strokes.back())
             last[*strokes.back()] = strokes.size() - 1;
     }
+    std::vector<TPaneObjectLayer::TRows> rows;
     for (size_t i = 0; i < strokes.size(); ++i)
-        if (strokes[i] && last[*strokes[i]] == i)
+        if (strokes[i] && last[*strokes[i]] == i) {
             TPosition::DrawStroke(canvas, *strokes[i]);
+            const int reach = strokes[i]->Width / 2 + 1; // a wide pen's round ends included
+            rows.emplace_back(strokes[i]->Y - reach, strokes[i]->Y + reach + 1);
+        }
+    std::sort(rows.begin(), rows.end());
+    std::vector<TPaneObjectLayer::TRows> merged;
+    for (const auto& [top, bottom] : rows)
+        if (!merged.empty() && top <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, bottom);
+        else
+            merged.emplace_back(top, bottom);
+    return merged;
 }
 
 } // namespace
@@ -208,8 +227,12 @@ void TPaneObjectLayer::Build(Tgroup& objects, TCanvas& canvas, const TPaintConte
     }
     std::sort(keptIndex_.begin(), keptIndex_.end());
     PaintPicture(tradeLines_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
-        PaintLinesOnce(longest->TradeLines, canvas, member);
+        tradeLineRows_ = PaintLinesOnce(longest->TradeLines, canvas, member);
     });
+    for (auto& [top, bottom] : tradeLineRows_) {
+        top = std::clamp(top, 0, tradeLines_.height());
+        bottom = std::clamp(bottom, top, tradeLines_.height());
+    }
 }
 
 } // namespace korvane

@@ -38,6 +38,8 @@ bool FollowsRates(const TBg& object);
 class TPaneObjectLayer {
 public:
     // What the kept pictures were painted for: a change in any of these builds them again.
+    // A band of rows, the bottom one past it.
+    using TRows = std::pair<int, int>;
     struct TKey {
         QSize Size;
         double PixelRatio = 1;
@@ -79,10 +81,12 @@ private:
                std::vector<const Tlayer*> layers);
     // The kept run's labels that may show on this paint, in the run's order.
     std::vector<TPosition*> KeptLabels() const;
-    void Overlay(QPainter& painter, const QImage& image) const;
+    // The picture over the painted: only those rows of it when given.
+    void Overlay(QPainter& painter, const QImage& image, const std::vector<TRows>* rows = nullptr) const;
 
     QImage image_;      // the objects before the first that follows the rates
     QImage tradeLines_; // the kept run's lines
+    std::vector<TRows> tradeLineRows_; // and the rows they cover
     TKey key_;
     uint64_t revision_ = 0;              // the group's members the order was taken from
     std::vector<const Tlayer*> layers_; // and its shown layers

@@ -233,6 +233,14 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
 TEST(PaneObjectLayer, ARateRepaintsTheLabelsOfTradeLinesAndKeepsTheirLines) {
     TTradedChart chart;
     ASSERT_TRUE(chart.window.ChartShown());
+    // A wide line on a row of its own, without a label: its rows are kept too.
+    chart.Trade("8100", chart.Set().PriceAxis().PixelToValueF(200), 5)->ChartLabel.clear();
+    chart.ShowTrades();
+    chart.Line("8100")->SetOwnLook(true);
+    chart.Line("8100")->LineWidth = 5;
+    constexpr TColor wide = 0x10A0F0;
+    chart.Line("8100")->Color = wide;
+    chart.Body().RefreshDefault();
     chart.Rate(chart.NewestPrice(0.5));
     const int builds = chart.Pane().ObjectLayer().Builds();
     const QImage before = chart.Buffer();
@@ -241,6 +249,10 @@ TEST(PaneObjectLayer, ARateRepaintsTheLabelsOfTradeLinesAndKeepsTheirLines) {
     EXPECT_EQ(chart.Pane().ObjectLayer().Builds(), builds) << "the lines were kept";
     const QImage shown = chart.Buffer();
     EXPECT_NE(shown, before) << "the label shows the new profit";
+    const int row = chart.Set().PriceAxis().ValueToPixel(chart.Line("8100")->Price);
+    for (int y = row - 2; y <= row + 2; ++y)
+        EXPECT_GT(CountPixels(shown.copy(0, y, shown.width(), 1), wide), shown.width() / 2)
+            << "row " << y - row;
     EXPECT_EQ(shown, chart.FreshPicture());
     // A label that cannot show is found by no click, one that shows is.
     int found = 0, hidden = 0;
