@@ -251,6 +251,13 @@ bool TQtCanvas::LinesAsRects() const {
 void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
     if (rects.empty())
         return;
+    if (rects.size() <= 4) {
+        // A connector or a frame: filled without changing the painter's pen and brush and back.
+        const QColor c = ChartQColor(color);
+        for (const QRect& r : rects)
+            painter_.fillRect(r, c);
+        return;
+    }
     const QPen pen = painter_.pen();
     const QBrush brush = painter_.brush();
     painter_.setPen(Qt::NoPen);
