@@ -203,3 +203,39 @@ TEST(QtCanvas, KeptTextBoxesPaintWhatPaintingTheirPartsPaints) {
         }
     }
 }
+
+// A disc in one colour (a label's marker) goes down as rows of pixels: they must be the painter's
+// own, for every size and pen width, whole or cut by the image's edges or a clip.
+TEST(QtCanvas, DiscsPutDownAsRowsHaveThePaintersPixels) {
+    for (const bool clipped : {false, true}) {
+        for (int width : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << (clipped ? "clipped" : "whole") << ", pen " << width);
+            TImageCanvas canvas(64, 40);
+            QImage painted(64, 40, QImage::Format_RGB32);
+            painted.fill(Qt::white);
+            QPainter painter(&painted);
+            QPen pen(QColor(0xC0, 0x20, 0));
+            pen.setWidth(std::max(width, 1));
+            pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            painter.setBrush(QColor(0xC0, 0x20, 0));
+            if (clipped) {
+                painter.setClipRect(7, 3, 40, 30);
+                canvas.Painter().setClipRect(7, 3, 40, 30);
+            }
+            canvas.Canvas().SetPen(TPen{0x0020C0, TPenStyle::Solid, width, TPenMode::Copy});
+            canvas.Canvas().SetBrush(TBrush{0x0020C0, TBrushStyle::Solid, {}});
+            int x = -6;
+            for (int size = 1; size <= 13; ++size) {
+                for (const int y : {-4, 10, 34}) {
+                    canvas.Canvas().Ellipse({x, y, x + size + 1, y + size + 1});
+                    painter.drawEllipse(QRect(x, y, size, size));
+                }
+                x += size + 2;
+            }
+            painter.end();
+            EXPECT_EQ(canvas.Image(), painted);
+        }
+    }
+}

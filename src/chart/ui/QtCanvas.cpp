@@ -15,10 +15,13 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace korvane {
 
@@ -154,6 +157,43 @@ bool AppendStrokedRects(TPoint a, TPoint b, QVarLengthArray<QRect, 256>& rects) 
     return true;
 }
 
+// The rows of pixels the painter paints for an ellipse inside a rectangle of that size at the
+// origin, outlined and filled in one colour, with a pen that wide: painted once on a scratch image.
+const std::vector<QRect>& DiscRows(QSize size, int penWidth) {
+    thread_local std::map<std::tuple<int, int, int>, std::vector<QRect>> discs;
+    auto [found, made] = discs.try_emplace({size.width(), size.height(), penWidth});
+    if (!made)
+        return found->second;
+    const int margin = penWidth + 2;
+    QImage scratch(size.width() + 2 * margin + 1, size.height() + 2 * margin + 1, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(Qt::black);
+        pen.setWidth(std::max(penWidth, 1));
+        pen.setCapStyle(penWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRect(QPoint(margin, margin), size));
+    }
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (qRed(row[x]) == 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < scratch.width() && qRed(row[x]) != 255)
+                ++x;
+            found->second.emplace_back(from - margin, y - margin, x - from, 1);
+        }
+    }
+    return found->second;
+}
+
 } // namespace
 
 QColor ChartQColor(TColor color) {
@@ -241,11 +281,15 @@ bool TQtCanvas::PlainPen() const {
            (pen_.Value.Style == TPenStyle::Solid || pen_.Value.Style == TPenStyle::InsideFrame);
 }
 
+bool TQtCanvas::WholePixelShift() const {
+    const QTransform& t = painter_.worldTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
 bool TQtCanvas::LinesAsRects() const {
     // The stroker's pixels are known in device pixels only.
-    const QTransform& t = painter_.worldTransform();
-    return PlainPen() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
-           t.dy() == std::floor(t.dy());
+    return PlainPen() && WholePixelShift();
 }
 
 void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
@@ -330,7 +374,19 @@ void TQtCanvas::FillRects(std::span<const TRect> rects) {
 }
 
 void TQtCanvas::Ellipse(const TRect& rect) {
-    painter_.drawEllipse(Inner(rect));
+    const QRect inner = Inner(rect);
+    // A disc in one colour (a label's marker) goes down as the rows of pixels the painter gives it.
+    if (brush_.Value.Style == TBrushStyle::Solid && brush_.Value.Color == pen_.Value.Color &&
+        pen_.Value.Style == TPenStyle::Solid && pen_.Value.Mode == TPenMode::Copy && pen_.Value.Width <= 8 &&
+        inner.width() <= 64 && inner.height() <= 64 && WholePixelShift()) {
+        const std::vector<QRect>& rows = DiscRows(inner.size(), pen_.Value.Width);
+        QVarLengthArray<QRect, 64> placed;
+        for (const QRect& r : rows)
+            placed.append(r.translated(inner.topLeft()));
+        FillSolid(placed, pen_.Value.Color);
+        return;
+    }
+    painter_.drawEllipse(inner);
 }
 
 void TQtCanvas::FillRect(const TRect& rect) {

@@ -55,6 +55,8 @@ private:
     QString Shown(const std::string& text) const;
     // A solid pen one pixel wide that paints over what is there.
     bool PlainPen() const;
+    // The painter moves whole pixels at most.
+    bool WholePixelShift() const;
     // A plain pen on device pixels: lines whose stroked pixels are known go down as rectangles.
     bool LinesAsRects() const;
     void FillSolid(std::span<const QRect> rects, TColor color);
