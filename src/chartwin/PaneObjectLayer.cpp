@@ -174,7 +174,8 @@ std::vector<TPaneObjectLayer::TRows> PaintLinesOnce(const std::vector<TPosition*
     for (size_t i = 0; i < strokes.size(); ++i)
         if (strokes[i] && last[*strokes[i]] == i) {
             TPosition::DrawStroke(canvas, *strokes[i]);
-            const int reach = strokes[i]->Width / 2 + 1; // a wide pen's round ends included
+            // A thin line is its own row; a wide pen's round ends included.
+            const int reach = strokes[i]->Width <= 1 ? 0 : strokes[i]->Width / 2 + 1;
             rows.emplace_back(strokes[i]->Y - reach, strokes[i]->Y + reach + 1);
         }
     std::sort(rows.begin(), rows.end());

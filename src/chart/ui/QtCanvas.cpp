@@ -295,8 +295,8 @@ bool TQtCanvas::LinesAsRects() const {
 void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
     if (rects.empty())
         return;
-    if (rects.size() <= 4) {
-        // A connector or a frame: filled without changing the painter's pen and brush and back.
+    if (rects.size() <= 16) {
+        // A connector, a frame or a marker: filled without setting the painter's pen and brush and back.
         const QColor c = ChartQColor(color);
         for (const QRect& r : rects)
             painter_.fillRect(r, c);
