@@ -201,6 +201,22 @@ TEST(TextHelpers, ShadowDarkensOnlyARectangleInsideTheSurface) {
     EXPECT_EQ(image.At(30, 30), 0xFFFFFF);
 }
 
+// Every byte value is scaled down as factor / 255, whole pixels at a time or one by one.
+TEST(TextHelpers, ShadingScalesEveryByteValueDown) {
+    for (const int factor : {0, 1, 128, 178, 254, 255}) {
+        TImageCanvas image(262, 1);
+        for (int x = 0; x < 262; ++x)
+            image.Image().setPixel(x, 0, qRgb(x % 256, 255 - x % 256, (x * 7) % 256));
+        DarkenRect(*image.Canvas().Surface(), {-5, -5, 256, -5}, factor); // 262 pixels: a tail too
+        for (int x = 0; x < 262; ++x) {
+            const QRgb p = image.Image().pixel(x, 0);
+            ASSERT_EQ(qRed(p), x % 256 * factor / 255) << factor << " at " << x;
+            ASSERT_EQ(qGreen(p), (255 - x % 256) * factor / 255) << factor << " at " << x;
+            ASSERT_EQ(qBlue(p), (x * 7) % 256 * factor / 255) << factor << " at " << x;
+        }
+    }
+}
+
 TEST(TextHelpers, CandleAtAnswersOnlyCandles) {
     TDataList list;
     list.Add(std::make_unique<Tcandle>());
