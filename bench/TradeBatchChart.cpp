@@ -202,23 +202,9 @@ void WithNoChart(benchmark::State& state, bool closing) {
     state.counters["longest_cpu"] = clock.LongestCpu();
 }
 
-// A new rate's refresh on the chart with that many trade lines.
-void RateRefresh(benchmark::State& state, int trades) {
-    PrepareMarket();
-    ClearTrades();
-    EurUsdChart chart;
-    TurnClock untimed;
-    if (trades > 0)
-        ApplyPollBatch(EurUsdTradeBatch(trades), untimed);
-    chart.RefreshAfterBatch(untimed, untimed);
-    for (auto _ : state)
-        chart.NewRate();
-    ClearTrades();
-}
-
-// The same with EUR/USD moving a point before each refresh, as the poll brings it: every label's
-// profit text is new.
-void MovingRateRefresh(benchmark::State& state, int trades) {
+// A new rate's refresh on the chart with that many trade lines; when the price moves, EUR/USD
+// moves a point before each refresh, as the poll brings it, so every label's profit text is new.
+void Refreshes(benchmark::State& state, int trades, bool priceMoves) {
     PrepareMarket();
     ClearTrades();
     EurUsdChart chart;
@@ -228,17 +214,27 @@ void MovingRateRefresh(benchmark::State& state, int trades) {
     chart.RefreshAfterBatch(untimed, untimed);
     int step = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const int bid = 12000 + step++ % 4000;
-        ApplyPollBatch(
-            "<messages last=\"5000\" last_brcast=\"0\"><pair act=\"U\" instrument_id=\"1\" datetime=\"" +
-                std::to_string(QuoteMs) + "\" sell_rate=\"1." + std::to_string(bid) + "\" buy_rate=\"1." +
-                std::to_string(bid + 2) + "\"/></messages>",
-            untimed);
-        state.ResumeTiming();
+        if (priceMoves) {
+            state.PauseTiming();
+            const int bid = 12000 + step++ % 4000;
+            ApplyPollBatch(
+                "<messages last=\"5000\" last_brcast=\"0\"><pair act=\"U\" instrument_id=\"1\" datetime=\"" +
+                    std::to_string(QuoteMs) + "\" sell_rate=\"1." + std::to_string(bid) + "\" buy_rate=\"1." +
+                    std::to_string(bid + 2) + "\"/></messages>",
+                untimed);
+            state.ResumeTiming();
+        }
         chart.NewRate();
     }
     ClearTrades();
+}
+
+void RateRefresh(benchmark::State& state, int trades) {
+    Refreshes(state, trades, false);
+}
+
+void MovingRateRefresh(benchmark::State& state, int trades) {
+    Refreshes(state, trades, true);
 }
 
 } // namespace
