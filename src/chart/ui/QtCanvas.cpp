@@ -282,9 +282,10 @@ bool TQtCanvas::PlainPen() const {
 }
 
 bool TQtCanvas::WholePixelShift() const {
+    const QPaintDevice* device = painter_.device();
     const QTransform& t = painter_.worldTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
-           t.dy() == std::floor(t.dy());
+    return (!device || device->devicePixelRatio() == 1) && t.type() <= QTransform::TxTranslate &&
+           t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
 bool TQtCanvas::LinesAsRects() const {
@@ -429,8 +430,6 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
 
 std::optional<QRect> TQtCanvas::PaintedOnImage(const QRect& outer) const {
     const QTransform& t = painter_.worldTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return std::nullopt;
     if (painter_.hasClipping() && painter_.clipRegion().intersected(outer) != QRegion(outer))
         return std::nullopt;
     const QRect onImage = outer.translated(int(t.dx()), int(t.dy()));
@@ -443,7 +442,7 @@ void TQtCanvas::TextBox(const TRect& box, TColor fill, TColor frame, TPoint text
     const QRect outer(box.Left - 1, box.Top - 1, box.Right - box.Left + 2, box.Bottom - box.Top + 2);
     // A box painted opaquely is the same pixels wherever it goes: a chart paints the same labels
     // on every rate, and a blit of their pixels is far quicker than their text.
-    if (!surface_ || !fontApplied_ || outer.width() <= 2 || outer.height() <= 2 ||
+    if (!surface_ || !fontApplied_ || !WholePixelShift() || outer.width() <= 2 || outer.height() <= 2 ||
         pen_.Value.Mode == TPenMode::NotXor || painter_.opacity() != 1.0) {
         TCanvas::TextBox(box, fill, frame, textAt, text);
         return;
@@ -468,11 +467,13 @@ void TQtCanvas::TextBox(const TRect& box, TColor fill, TColor frame, TPoint text
         const QFontMetrics metrics(painter_.font());
         const QRect ink = metrics.boundingRect(Shown(text)).translated(textAt.x, textAt.y + metrics.ascent());
         QImage pixels;
+        bool paintedHere = false;
         if (outer.contains(ink.adjusted(-1, -1, 1, 1))) {
             const QImage& image = *static_cast<const QImage*>(painter_.device());
             if (const std::optional<QRect> painted = PaintedOnImage(outer)) {
                 TCanvas::TextBox(box, fill, frame, textAt, text);
                 pixels = image.copy(*painted);
+                paintedHere = true;
             } else {
                 // Partly outside the image or the clip: painted whole on its own.
                 pixels = QImage(outer.size(), image.format());
@@ -485,8 +486,8 @@ void TQtCanvas::TextBox(const TRect& box, TColor fill, TColor frame, TPoint text
         }
         fontTexts.BoxBytes += size_t(pixels.sizeInBytes()) + key.size();
         kept = texts_->Boxes.emplace(key, std::move(pixels)).first;
-        if (!kept->second.isNull() && PaintedOnImage(outer))
-            return; // painted above
+        if (paintedHere)
+            return;
     }
     if (kept->second.isNull()) {
         TCanvas::TextBox(box, fill, frame, textAt, text);

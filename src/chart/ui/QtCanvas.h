@@ -60,8 +60,8 @@ private:
     // A plain pen on device pixels: lines whose stroked pixels are known go down as rectangles.
     bool LinesAsRects() const;
     void FillSolid(std::span<const QRect> rects, TColor color);
-    // Where a box just painted at `outer` lies on the image painted on, when all of it was
-    // painted there; none otherwise.
+    // Where a box at `outer` lies on the image painted on, when all of it is painted there
+    // (inside the image and the clip); none otherwise. The painter moves whole pixels.
     std::optional<QRect> PaintedOnImage(const QRect& outer) const;
 
     QPainter& painter_;
