@@ -6,6 +6,7 @@
 #include "market/InstrumentContainer.h"
 #include "market/SettingsContainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -42,10 +43,13 @@ bool LookUpEntryQuote(int32_t instrumentId, TEntryQuote& quote) {
     return true;
 }
 
+// At least one point away: a rate on the market itself would open as the other kind.
 double DefaultEntryRate(const TEntryQuote& q, bool sell, bool stop) {
+    const double stopGap = Points(q, std::max(q.StopPoints, 1));
+    const double limitGap = Points(q, std::max(q.LimitPoints, 1));
     if (sell)
-        return stop ? q.Bid - Points(q, q.StopPoints) : q.Bid + Points(q, q.LimitPoints);
-    return stop ? q.Ask + Points(q, q.StopPoints) : q.Ask - Points(q, q.LimitPoints);
+        return stop ? q.Bid - stopGap : q.Bid + limitGap;
+    return stop ? q.Ask + stopGap : q.Ask - limitGap;
 }
 
 double DefaultEntryRate(int32_t instrumentId, TQuoteSide side, bool stop) {

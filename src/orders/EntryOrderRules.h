@@ -22,7 +22,7 @@ struct TEntryQuote {
 bool LookUpEntryQuote(int32_t instrumentId, TEntryQuote& quote);
 
 // The rate an entry order is offered at: a stop beyond the market by the stop distance, a limit
-// on the other side by the limit distance.
+// on the other side by the limit distance; one point when the distance is 0.
 double DefaultEntryRate(const TEntryQuote& quote, bool sell, bool stop);
 // `side`: the quote the order deals at (the ask for a buy); 0 for an unknown instrument.
 double DefaultEntryRate(int32_t instrumentId, TQuoteSide side, bool stop);

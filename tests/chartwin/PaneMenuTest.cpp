@@ -17,10 +17,14 @@
 #include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "core/ui/CurrencyMaskEdit.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
 #include "market/OrderListModel.h"
+#include "market/SettingsContainer.h"
+#include "orders/ui/OrderRequestWinEx.h"
 #include "settings/DrawingGlobals.h"
+#include "support/DialogTestKit.h"
 #include "support/ScopedSeam.h"
 
 #include <QAction>
@@ -409,4 +413,45 @@ TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
     };
     EXPECT_EQ(rightClick({20, 45}), "BSWNDPopupMenu");
     EXPECT_EQ(rightClick({400, 300}), "OrderMenu");
+}
+
+// Without distance settings each entry item of the box still opens the kind it names, one point
+// beyond the market on that kind's side.
+TEST_F(PaneMenuTest, RateBoxEntryItemsOpenTheirKindWithoutDistances) {
+    SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").Value = "0";
+    SettingsContainer().GetSetting("LIMIT_RATE_FROM_MARKET").Value = "0";
+    Open();
+    const TchartWND& box = *Price().RateBox();
+    const auto centre = [](const TRect& r) { return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); };
+    struct Case {
+        const char* item;
+        bool sell;
+        const char* title;
+        const char* rate;
+    };
+    for (const Case& c : {Case{"EntryStopBuy", false, "Entry Stop order.", "1.23471"},
+                          Case{"EntryLimitBuy", false, "Entry Limit order.", "1.23469"},
+                          Case{"EntryStopSell", true, "Entry Stop order.", "1.23449"},
+                          Case{"EntryLimitSell", true, "Entry Limit order.", "1.23451"}}) {
+        SCOPED_TRACE(c.item);
+        auto menu = BuildRateBoxMenu(Price(), centre(c.sell ? box.SellArea : box.BuyArea));
+        ASSERT_NE(menu, nullptr);
+        QAction* item = PaneMenuItem(*menu, c.item);
+        ASSERT_TRUE(item && item->isVisible());
+        std::string title, rate;
+        test::RunModal(
+            [&] {
+                item->trigger();
+                return 0;
+            },
+            [&](QDialog* d) {
+                auto* dialog = qobject_cast<TOrderRequestWinEx*>(d);
+                ASSERT_NE(dialog, nullptr);
+                title = dialog->windowTitle().toStdString();
+                rate = dialog->Rate_Edit->text().toStdString();
+                test::Click(d, "CancelBitBtn");
+            });
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(rate, test::Dec(c.rate));
+    }
 }

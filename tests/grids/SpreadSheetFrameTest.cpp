@@ -214,7 +214,7 @@ TEST_F(SpreadSheetFrameTest, EntryItemsShowTheDefaultRatesAndDealersSeeTheirShif
     };
     QList<QAction*> items = openMenu();
     EXPECT_EQ(items[2]->text(), QString::fromStdString("Entry Buy Stop (" + test::Dec("1.2851") + ")"));
-    EXPECT_EQ(items[3]->text(), QString::fromStdString("Enty Buy Limit (" + test::Dec("1.2846") + ")"));
+    EXPECT_EQ(items[3]->text(), QString::fromStdString("Enty Buy Limit (" + test::Dec("1.2845") + ")"));
     EXPECT_EQ(items[4]->text(), QString::fromStdString("Entry Sell Stop (" + test::Dec("1.2838") + ")"));
     EXPECT_TRUE(items[5]->isVisible());
 

@@ -44,18 +44,33 @@ TEST(EntryOrderRules, RegimeBoundaryAndAllowedRates) {
 }
 
 TEST(EntryOrderRules, DefaultRatesAreAcceptedAndClassifiedAsTheirKind) {
+    // A stop distance well beyond the limit's must not make the default limit refused; with no
+    // distances at all the default rates still lie on their kind's side of the market.
+    for (auto [stopPoints, limitPoints] : {std::pair{8, 3}, std::pair{0, 0}}) {
+        TEntryQuote q = Quote();
+        q.StopPoints = stopPoints;
+        q.LimitPoints = limitPoints;
+        for (bool sell : {false, true})
+            for (bool stop : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "distances " << stopPoints << "/" << limitPoints << (sell ? " sell" : " buy")
+                             << (stop ? " stop" : " limit"));
+                const double rate = DefaultEntryRate(q, sell, stop);
+                const TEntryRegime regime = EntryRegimeOf(q, sell, rate);
+                EXPECT_EQ(regime.Stop, stop);
+                EXPECT_TRUE(EntryRateAllowed(q, regime, EntryBoundary(q, sell, stop), rate));
+                EXPECT_EQ(ClassifyEntryRate(q, sell, rate + (sell == stop ? -q.Point : q.Point)),
+                          stop ? "S" : "L");
+            }
+    }
     TEntryQuote q = Quote();
-    q.StopPoints = 8; // a stop distance well beyond the limit's must not make the default limit refused
-    for (bool sell : {false, true})
-        for (bool stop : {false, true}) {
-            const double rate = DefaultEntryRate(q, sell, stop);
-            const TEntryRegime regime = EntryRegimeOf(q, sell, rate);
-            EXPECT_EQ(regime.Stop, stop) << sell << stop;
-            EXPECT_TRUE(EntryRateAllowed(q, regime, EntryBoundary(q, sell, stop), rate)) << sell << stop;
-            EXPECT_EQ(ClassifyEntryRate(q, sell, rate + (sell == stop ? -q.Point : q.Point)), stop ? "S" : "L");
-        }
+    q.StopPoints = 8;
     EXPECT_NEAR(DefaultEntryRate(q, false, true), 1.2353, 1e-9);
     EXPECT_NEAR(DefaultEntryRate(q, true, false), 1.2343, 1e-9);
+    q.StopPoints = q.LimitPoints = 0;
+    EXPECT_NEAR(DefaultEntryRate(q, false, true), 1.2346, 1e-9);
+    EXPECT_NEAR(DefaultEntryRate(q, true, false), 1.2341, 1e-9);
+    q = Quote();
     EXPECT_EQ(ClassifyEntryRate(q, false, 1.2345), "");
     EXPECT_EQ(ClassifyEntryRate(q, true, 1.2340), "");
 }
