@@ -60,7 +60,9 @@ protected:
 TEST_F(EntryOrderServerTest, ABuyJustAboveTheAskIsAStopRefusedInsideItsBoundaryAndPlacedBeyondIt) {
     LogIn();
     AccountContainer().FindAccountById("5002")->SetSelected(false);
-    SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").Value = "5";
+    // The broker's minimum distances from the market come with the snapshot.
+    ASSERT_EQ(SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").AsInteger(), 5);
+    EXPECT_EQ(SettingsContainer().GetSetting("LIMIT_RATE_FROM_MARKET").AsInteger(), 3);
     int result = 0;
     std::string boundaryShown;
     Open(

@@ -19,6 +19,8 @@ const char* DefaultScenarioText = R"(<scenario>
       <setting name="MARKET_STATUS" type="0" system_id="" value="0"/>
       <setting name="DEFAULT_CURRENCY" type="0" system_id="" value="USD"/>
       <setting name="TIMESHIFT" type="0" system_id="" value="0"/>
+      <setting name="STOP_RATE_FROM_MARKET" type="0" system_id="" value="5"/>
+      <setting name="LIMIT_RATE_FROM_MARKET" type="0" system_id="" value="3"/>
     </settings>
     <pairs>
       <pair instrument_id="1" sort_order="1" ccy1="EUR" ccy2="USD" point_size="0.0001" buy_rate="1.3712" sell_rate="1.3709" lot_size="100000" ccy_contract="EUR" left_intr="0.5" right_intr="-1.2"/>
