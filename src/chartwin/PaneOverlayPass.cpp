@@ -9,6 +9,7 @@
 #include "chart/SignalHolder.h"
 #include "chart/SignalLabel.h"
 #include "chart/VGridDescr.h"
+#include "chartwin/PaneChartProperties.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/TextUtils.h"
@@ -42,7 +43,10 @@ constexpr int LastPayFont = 1, SignalLabelsFont = 8, MaxLFont = 11, MinLFont = 1
 }
 
 TColor Color(const TPaneOverlayContext& pane, int index) {
-    return pane.Properties ? pane.Properties->Colors[size_t(index)] : ChartObjectColors[size_t(index)];
+    const TColor color =
+        pane.Properties ? pane.Properties->Colors[size_t(index)] : ChartObjectColors[size_t(index)];
+    // A page takes the print options' colours, as the pane's own lookups give them.
+    return pane.Printing ? PrintedChartColor(index, color) : color;
 }
 
 int Integer(const TPaneOverlayContext& pane, int index) {
@@ -300,10 +304,8 @@ void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayC
                          const std::string& text) {
         TFontDesc font = Font(pane, fontIndex);
         TColor fill = Color(pane, fillIndex);
-        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1) {
+        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
             font.Color = clBlack;
-            fill = clWhite;
-        }
         return DrawPriceLabelBox(canvas, {row, tickLength, width, Integer(pane, borderIndex)}, fill,
                                  Color(pane, borderColorIndex), font, text);
     };

@@ -43,7 +43,8 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height, TPaneObjectLayer
         overlays_->PaintHighLowZones(canvas, width, height);
     if (overlays_->GridShown())
         PaintGridLines(canvas, print, width, height);
-    if (!print || GetChartInt(ChartIntSlot::BlackOrWhitePrint) == 0)
+    // The print option set for printing counts, not the window's own copy of it.
+    if (PrintMode() != 1)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
     PaintTradingSystemMarks(*this, canvas, width, height);

@@ -6,6 +6,8 @@
 #include "chart/LogicalLayers.h"
 #include "chart/PolyLine.h"
 #include "chart/RateBox.h"
+#include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/PaneOverlayPass.h"
 #include "chartwin/TimeRule.h"
 #include "market/OpenPositionContainer.h"
 #include "support/ClearedDrawingGlobals.h"
@@ -227,4 +229,42 @@ TEST_F(PrintedColours, BlackOrWhiteLeavesNoColourAndTheScreensOwnPartsOffThePage
         for (int x = PrintPage.left() + 10; x < PrintPage.left() + 110; ++x, ++all)
             dark += qGray(page.pixel(x, y)) < 64;
     EXPECT_LT(dark, all / 4);
+}
+
+// A short interval's market band (the current period between its highest and lowest lines) and
+// the spread band between bid and ask take the page's options like the rest of the pane: the
+// options set for printing count, not the window's own copy of them.
+TEST_F(PrintedColours, TheMarketBandsFollowThePageOptions) {
+    TPaneOverlayPass& pass = dynamic_cast<TChartPaneOverlays&>(chart.Pane().Overlays()).Pass();
+    TChartsPropertyHolder& look = chart.Body().Properties();
+    look.Integers[25] = look.Integers[26] = 1; // both period lines shown
+    chart.View().SetCurrentValue(1.2);        // the rates are known: the spread band has rows
+    const QRgb zone = ChartQColor(look.Colors[66]).rgb(), highest = ChartQColor(look.Colors[41]).rgb();
+    const int areaBottom = 620 - chart.Body().TimeRule()->height();
+    struct Case {
+        bool white, blackOrWhite, windowsOwn;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false},
+                         Case{false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.white) + std::to_string(c.blackOrWhite));
+        look.Integers[ChartIntSlot::BlackOrWhitePrint] = c.windowsOwn ? 1 : 0;
+        pass.Zones().Clear(); // the print's refresh rebuilds them from the (empty) period records
+        pass.Zones().AddRecord(1.2030, 1.2010);
+        const QImage page = Print(c.white, c.blackOrWhite);
+        // The chart area's left part, below the header and above the time rule.
+        int zonePixels = 0, linePixels = 0, neither = 0;
+        for (int y = PrintPage.top() + 30; y < areaBottom - 2; ++y)
+            for (int x = PrintPage.left() + 1; x < PrintPage.left() + 400; ++x) {
+                const QRgb p = page.pixel(x, y);
+                zonePixels += p == zone;
+                linePixels += p == highest;
+                neither += p != 0xFFFFFFFFu && p != 0xFF000000u;
+            }
+        if (c.blackOrWhite) {
+            EXPECT_EQ(neither, 0) << "black lines on white only";
+        } else {
+            EXPECT_GT(zonePixels, 10000) << "the zone keeps its colour: only backgrounds turn white";
+            EXPECT_GT(linePixels, 300);
+        }
+    }
 }
