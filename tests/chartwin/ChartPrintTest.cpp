@@ -238,7 +238,7 @@ TEST_F(PrintedColours, TheMarketBandsFollowThePageOptions) {
     TPaneOverlayPass& pass = dynamic_cast<TChartPaneOverlays&>(chart.Pane().Overlays()).Pass();
     TChartsPropertyHolder& look = chart.Body().Properties();
     look.Integers[25] = look.Integers[26] = 1; // both period lines shown
-    chart.View().SetCurrentValue(1.2);        // the rates are known: the spread band has rows
+    chart.View().SetCurrentValue(1.2);         // the rates are known: the spread band has rows
     const QRgb zone = ChartQColor(look.Colors[66]).rgb(), highest = ChartQColor(look.Colors[41]).rgb();
     const int areaBottom = 620 - chart.Body().TimeRule()->height();
     struct Case {
