@@ -3,6 +3,7 @@
 #include "market/AccountsFixture.h"
 #include "support/DialogTestKit.h"
 
+#include "core/FloatText.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/MessageWindows.h"
 #include "core/ui/QuestionDialogs.h"
@@ -48,6 +49,17 @@ std::string Text(QDialog* d, const char* name) {
 std::string MessageOf(QDialog* d) {
     auto* label = d->findChild<TlayoutLabel*>(QStringLiteral("MsgLabel"));
     return label ? label->text().toStdString() : "<none>";
+}
+
+// Moves EUR/USD and tells whoever watches it, as a quote batch does.
+void MoveQuote(double bid, double ask) {
+    TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies("EUR", "USD");
+    quote->SellRate = bid;
+    quote->BuyRate = ask;
+    quote->SellShown.SetText(FormatFixed(bid, 12, 4));
+    quote->BuyShown.SetText(FormatFixed(ask, 12, 4));
+    OpenPositionContainer().Recalculate();
+    quote->NotifyChanged();
 }
 
 class PositionDialogs : public AccountsTest {
@@ -115,6 +127,35 @@ TEST_F(PositionDialogs, TypedLossGivesTheRateAndBack) {
                  const double total = std::stod(Text(d, "GroosPLEdit"));
                  const double rate = std::stod(FloatTextWithPoint(Text(d, "ValueAmountMaskEdit")));
                  EXPECT_NEAR(total, (rate - 1.2100) * 150000, 0.01);
+                 Click(d, "CancelButton");
+             });
+}
+
+TEST_F(PositionDialogs, ATypedRateStaysWhenTheQuoteMovesAndATypedLossFollowsIt) {
+    RunModal([&] { return ShowStopLimitForPosition(trade, true, -1); },
+             [&](QDialog* d) {
+                 auto* rate = d->findChild<QLineEdit*>("ValueAmountMaskEdit");
+                 auto* delta = d->findChild<QLineEdit*>("MoneyEdit");
+                 const auto rateNow = [&] {
+                     return std::stod(FloatTextWithPoint(rate->text().toStdString()));
+                 };
+                 rate->setText(QString::fromStdString(Dec("1.1990")));
+                 // The trader tabs on to Delta$PL without typing there.
+                 d->activateWindow();
+                 delta->setFocus();
+                 QCoreApplication::processEvents();
+                 ASSERT_TRUE(delta->hasFocus());
+                 MoveQuote(1.1998, 1.2001);
+                 QCoreApplication::sendPostedEvents();
+                 EXPECT_EQ(rate->text().toStdString(), Dec("1.1990")) << "a typed rate stays as typed";
+                 // A typed change of P/L is measured from now, so its rate follows the market.
+                 delta->setText("-150");
+                 const double before = rateNow();
+                 rate->setFocus();
+                 MoveQuote(1.2008, 1.2011);
+                 QCoreApplication::sendPostedEvents();
+                 EXPECT_NEAR(rateNow() - before, 0.0010, 1e-9);
+                 EXPECT_EQ(delta->text().toStdString(), "-150");
                  Click(d, "CancelButton");
              });
 }
@@ -200,13 +241,7 @@ TEST_F(PositionDialogs, ClosePriceFollowsTheQuoteAfterTheNotification) {
              [&](QDialog* d) {
                  auto* price = d->findChild<QLineEdit*>("PriceMaskEdit");
                  EXPECT_EQ(price->text().toStdString(), Dec("1.2000"));
-                 TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies("EUR", "USD");
-                 quote->SellRate = 1.2010;
-                 quote->BuyRate = 1.2013;
-                 quote->SellShown.SetText("1.2010");
-                 quote->BuyShown.SetText("1.2013");
-                 OpenPositionContainer().Recalculate();
-                 quote->NotifyChanged();
+                 MoveQuote(1.2010, 1.2013);
                  EXPECT_EQ(price->text().toStdString(), Dec("1.2000"))
                      << "nothing changes inside the notification";
                  QCoreApplication::sendPostedEvents();

@@ -60,13 +60,17 @@ TStopLimit::TStopLimit(TStopLimitSubject subject, bool isStop, double startRate,
     connect(CancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(RemoveBitBtn, &QPushButton::clicked, this, &TStopLimit::RemoveBitBtnClick);
     connect(ValueAmountMaskEdit, &QLineEdit::textChanged, this, [this] {
-        if (!loading_)
-            Recalculate(TSource::Rate);
+        if (loading_)
+            return;
+        typed_ = TSource::Rate;
+        Recalculate(TSource::Rate);
     });
     connect(MoneyEdit, &QLineEdit::textChanged, this, &TStopLimit::DeltaEdited);
     connect(GroosPLEdit, &QLineEdit::textChanged, this, [this] {
-        if (!loading_)
-            Recalculate(TSource::Total);
+        if (loading_)
+            return;
+        typed_ = TSource::Total;
+        Recalculate(TSource::Total);
     });
     connect(TR_Edit, &QLineEdit::textChanged, this, &TStopLimit::RangeEdited);
 
@@ -190,6 +194,7 @@ bool TStopLimit::Recalculate(TSource from) {
 void TStopLimit::DeltaEdited() {
     if (loading_)
         return;
+    typed_ = TSource::Delta;
     if (isStop_ || MoneyEdit->text().isEmpty()) {
         // The Delta$PL of a stop is never positive.
         const QString text = MoneyEdit->text();
@@ -251,8 +256,9 @@ void TStopLimit::RateChanged() {
     ComputeBoundary();
     const double x = NumberOr0(ValueAmountMaskEdit->text());
     if (IsRateBeyondBoundary(x, boundary_, instrument_)) {
-        Recalculate(MoneyEdit->hasFocus() ? TSource::Delta
-                                          : (GroosPLEdit->hasFocus() ? TSource::Total : TSource::Rate));
+        // From what the trader typed, not from where the focus is: tabbing past a P/L edit must
+        // not make a typed rate follow the market.
+        Recalculate(typed_);
         return;
     }
     const int caret = ValueAmountMaskEdit->cursorPosition();
@@ -399,7 +405,9 @@ TStopLimitSubject ConsolidatedOrderSubject(const TPAMOrderListPtr& group, bool i
     const bool entry = first->IsEntryOrder();
     if (entry)
         s.StartRate = RateOf(isStop ? group->FirstStopOrder() : group->FirstLimitOrder());
-    s.Send = [group, isStop, entry](int32_t range, double rate) { group->ChangeRate(!entry, isStop, range, rate); };
+    s.Send = [group, isStop, entry](int32_t range, double rate) {
+        group->ChangeRate(!entry, isStop, range, rate);
+    };
     // Without a question: the members themselves, or the entry members' stop (limit) orders.
     s.Remove = [group, isStop, entry](QWidget*) { group->DeleteAll(!entry ? -1 : (isStop ? 1 : 0)); };
     return s;

@@ -86,6 +86,7 @@ private:
     TStopLimitBoundary boundary_;
     double point_ = 0.0001;
     bool loading_ = true;
+    TSource typed_ = TSource::Rate; // the edit the trader last typed into
 };
 
 // Opens the dialog for a position's stop (isStop) or limit; the dialog's result.
