@@ -1,6 +1,6 @@
-#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ChartActionState.h"
+#include "shell/KOApplication.h"
 #include "shell/NavigatorMenus.h"
 #include "shell/NavigatorTree.h"
 
@@ -43,6 +43,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -88,15 +89,26 @@ QIcon LetterIcon(const QString& caption) {
 }
 
 // Interval buttons take the shared interval pictures in this order.
+// The pictures read T, 1, 3, 5, 10, 15, 30, 60, 2H, 4H, D, W, M: one per interval, shortest first.
 int IntervalImage(const QString& name) {
-    static const char* order[] = {
-        "tickTBItem",      "M1_ActionTBItem",   "M5_ActionTBItem", "M10ActionTBItem", "M15ActionTBItem",
-        "M30ActionTBItem", "M60ActionTBItem",   "Hour2TBItem",     "Hour4TBItem",     "DayTBItem",
-        "WeekTBItem",      "MonthActionTBItem", "M3_ActionTBItem"};
+    static const char* order[] = {"tickTBItem",       "M1_ActionTBItem", "M3_ActionTBItem", "M5_ActionTBItem",
+                                  "M10ActionTBItem",  "M15ActionTBItem", "M30ActionTBItem", "M60ActionTBItem",
+                                  "Hour2TBItem",      "Hour4TBItem",     "DayTBItem",       "WeekTBItem",
+                                  "MonthActionTBItem"};
     for (int i = 0; i < 13; ++i)
         if (name == order[i])
             return i;
     return -1;
+}
+
+// A toolbar opened out past its chevron stays open until the mouse leaves it, covering the
+// toolbars below: a chosen button closes it, as a menu closes on its choice.
+void CollapseOnChoice(QToolBar& toolbar) {
+    QObject::connect(&toolbar, &QToolBar::actionTriggered, &toolbar, [&toolbar] {
+        auto* chevron = toolbar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        if (chevron && chevron->isChecked())
+            chevron->click(); // the chevron toggles the opened-out state
+    });
 }
 
 const char* const ChartToolbarNames[] = {"drawingTBToolbar", "chartTBToolbar", "IntervalToolbar",
@@ -234,6 +246,7 @@ void TLeftToolWindow::CreateToolbars() {
         toolbar->setObjectName(def.Name);
         toolbar->setIconSize({16, 16});
         toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        CollapseOnChoice(*toolbar);
         for (const TNavigatorToolbarItem& item : def.Items) {
             QAction* action =
                 toolbar->addAction(QString::fromUtf8(item.Caption ? item.Caption : item.Default));

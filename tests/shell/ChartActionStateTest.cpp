@@ -13,11 +13,15 @@
 #include "shell/TestWindows.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +247,57 @@ TEST_F(ChartActionStateTest, IntervalChartTypeAndPaneButtonsActOnTheActiveChartA
     EXPECT_FALSE(Checked("M5_ActionTBItem"));
     EXPECT_FALSE(Checked("CVBarActionTBItem"));
     SetMessageBoxHandler(nullptr);
+}
+
+// A toolbar too long for the navigator opens out past its chevron; choosing a button there closes
+// it, so that it no longer covers the toolbar below.
+TEST_F(ChartActionStateTest, AChoiceInAnOpenedOutToolbarClosesIt) {
+    TChartDouble chart;
+    Activate(&chart);
+    navigator->resize(navigator->width(), 180);
+    ProcessPosted();
+    QToolBar* types = navigator->Toolbar("ChartTypeToolbar");
+    auto* chevron = types->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(chevron && chevron->isVisible()) << "the chart types do not fit";
+    QAction* last = types->actions().back();
+    QWidget* button = types->widgetForAction(last);
+    ASSERT_FALSE(button->isVisible()) << "the last type lies past the chevron";
+    // The main window may move its toolbars with an animation.
+    const auto within = [](const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    chevron->click();
+    ASSERT_TRUE(within([&] { return button->isVisible(); })) << "opened out";
+    qobject_cast<QToolButton*>(button)->click();
+    for (const TChartCodeButton& b : ChartTypeButtons())
+        if (last->objectName() == QLatin1String(b.Button))
+            EXPECT_EQ(chart.chartType, b.Code) << b.Button;
+    EXPECT_FALSE(chevron->isChecked());
+    EXPECT_TRUE(within([&] { return !button->isVisible(); })) << "closed again";
+}
+
+// An interval button shows the picture of the interval it sets (so the checked one reads the chart's).
+TEST_F(ChartActionStateTest, IntervalButtonsShowThePictureOfTheIntervalTheySet) {
+    const TImageList* pictures = ImageListContainer().List(QStringLiteral("intervalsTBImageList"));
+    ASSERT_NE(pictures, nullptr);
+    // The pictures read T, 1, 3, 5, 10, 15, 30, 60, 2H, 4H, D, W, M; codes are minutes, or 24, 7, 31.
+    const std::map<int, int> pictureOfCode = {{0, 0},   {1, 1},  {3, 2},  {5, 3},   {10, 4},
+                                              {15, 5},  {30, 6}, {60, 7}, {120, 8}, {240, 9},
+                                              {24, 10}, {7, 11}, {31, 12}};
+    ASSERT_EQ(IntervalButtons().size(), pictureOfCode.size());
+    for (const TChartCodeButton& button : IntervalButtons()) {
+        const QImage shown = navigator->ActionByName(button.Button)
+                                 ->icon()
+                                 .pixmap(16, 16)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage picture =
+            pictures->Images[pictureOfCode.at(button.Code)].toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, picture) << button.Button;
+    }
 }
 
 // Every button of the zoom and drawing toolbars shows its own picture of the tools' image list
