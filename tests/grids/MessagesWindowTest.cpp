@@ -5,10 +5,12 @@
 #include "platform/FileStamp.h"
 #include "settings/ProgramOptions.h"
 
+#include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -228,13 +230,23 @@ TEST(MessagesWindow, ScreenshotOfEveryKind) {
 }
 
 // The time column of a new Activity Log shows a whole time beside its picture, in the font the
-// window paints with.
+// window paints with, and in bold on the newest line.
 TEST(MessagesWindow, DefaultTimeColumnShowsTheWholeTime) {
     TMessagesWindow window;
     window.Localize();
     window.AddMessage(7, NoActionIndex, {"beta"}, T0);
+    window.AddMessage(7, NoActionIndex, {"gamma"}, T0);
     DrainMainThreadQueue();
     const QTreeView& tree = *window.Frame()->VST();
-    const int text = QFontMetrics(tree.font()).horizontalAdvance(QString::fromStdString(Cell(window, 0, 0)));
-    EXPECT_GE(tree.columnWidth(0), text + tree.iconSize().width() + 6) << Cell(window, 0, 0);
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex cell = window.Frame()->Model()->index(row, 0);
+        // What the view's delegate needs to paint the cell unshortened, in the line's own font.
+        QStyleOptionViewItem option;
+        option.font = tree.font();
+        option.decorationSize = tree.iconSize();
+        option.widget = &tree;
+        const int needed = tree.itemDelegate()->sizeHint(option, cell).width();
+        EXPECT_GE(tree.columnWidth(0), needed) << row << " " << Cell(window, row, 0);
+    }
+    EXPECT_TRUE(window.Frame()->Model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
 }

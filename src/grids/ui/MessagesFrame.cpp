@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,9 +72,14 @@ TMessageWindowFrame::TMessageWindowFrame(const TmsgItemsList& lines, QWidget* pa
     SetGridColor(GridColor());
     ApplyFonts();
     LocalizeCaptions();
-    // The time column holds a whole time beside its picture, in the font the view paints with.
-    VSTSetWidthMasks({"00.00.0000 00:00:00", "", ""});
-    VST()->setColumnWidth(0, ColumnFitWidth(0) + VST()->iconSize().width());
+    // The time column holds a whole time beside its picture, in the font the view paints with,
+    // and in bold on the newest line.
+    const char* timeSample = "00.00.0000 00:00:00";
+    VSTSetWidthMasks({timeSample, "", ""});
+    QFont bold = VST()->font();
+    bold.setBold(true);
+    const int boldFit = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(timeSample)) + 15;
+    VST()->setColumnWidth(0, std::max(ColumnFitWidth(0), boldFit) + VST()->iconSize().width());
 }
 
 void TMessageWindowFrame::LocalizeCaptions() {
