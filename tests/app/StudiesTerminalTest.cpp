@@ -45,8 +45,8 @@ TSignal& LibraryIndicator(const std::string& name) {
 }
 
 // An indicator of the library made for these tests (kept between them): the script computes a1.
-TSignal& MadeIndicator(const std::string& id, const std::string& script, int32_t placement, bool standard = false,
-                       int32_t valueType = 0) {
+TSignal& MadeIndicator(const std::string& id, const std::string& script, int32_t placement,
+                       bool standard = false, int32_t valueType = 0) {
     if (TSignal* kept = IndicatorLibrary()->FindByID(id))
         return *kept;
     auto d = TSignal::CreateUser();
@@ -115,10 +115,12 @@ TEST_F(StudiesTerminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
             EXPECT_EQ(selector->windowTitle().toStdString(), "Select Indicator");
             selector->findChild<QComboBox*>(QStringLiteral("CategoryComboBox"))->setCurrentIndex(0);
             auto* list = selector->findChild<QListWidget*>(QStringLiteral("lbList"));
-            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Momentum"), Qt::MatchExactly);
+            const QList<QListWidgetItem*> found =
+                list->findItems(QStringLiteral("Momentum"), Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
             list->setCurrentItem(found.front());
-            AnswerNextModal(selector, answered, [](QDialog* instanceDialog) { Click(instanceDialog, "OKButton"); });
+            AnswerNextModal(selector, answered,
+                            [](QDialog* instanceDialog) { Click(instanceDialog, "OKButton"); });
             Click(selector, "AddButton");
         });
     ASSERT_EQ(answered.size(), 1u) << "the instance dialog was shown";
@@ -265,7 +267,8 @@ TEST_F(StudiesTerminal, AttachingAnIndicatorAsksForThePaneOnlyWhenTheDefinitionL
     EXPECT_FALSE(AttachStudyToChart(&window, broken.ID));
     answers.reset();
     ASSERT_TRUE(PumpUntil([] { return InformationDialog().isVisible(); }, 2000));
-    EXPECT_EQ(InformationDialog().Text().toStdString().rfind("Error in studies compilation with message \"", 0), 0u)
+    EXPECT_EQ(
+        InformationDialog().Text().toStdString().rfind("Error in studies compilation with message \"", 0), 0u)
         << InformationDialog().Text().toStdString();
     EXPECT_EQ(model.SignalHolders.Count(), holders);
     EXPECT_EQ(body.GetPaneCount(), panes);
@@ -284,8 +287,8 @@ TEST_F(StudiesTerminal, AttachingAnIndicatorAsksForThePaneOnlyWhenTheDefinitionL
     EXPECT_EQ(said, "This indicator does not have parameters !");
 }
 
-// "Edit" in the attached-studies window opens the selected study's definition in the script
-// editor, behind its editing password.
+// "Edit" in the attached-studies window closes it and opens the selected study's definition in
+// the script editor, behind its editing password.
 TEST_F(StudiesTerminal, EditInTheStudiesWindowOpensTheDefinitionInTheScriptEditor) {
     TSignal& definition = MadeIndicator("{StudiesEdit}", "a1 := C;", 1);
     auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); }});
@@ -314,8 +317,10 @@ TEST_F(StudiesTerminal, EditInTheStudiesWindowOpensTheDefinitionInTheScriptEdito
                 if (password)
                     AnswerNextModal(studies, asked, password);
                 edit->click();
-                Click(studies, "CloseButton");
+                // The modal list gives way, or the editor would take no click until it closed.
+                EXPECT_FALSE(studies->isVisible());
             });
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         return asked.size();
     };
 

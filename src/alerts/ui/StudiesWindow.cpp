@@ -1,11 +1,11 @@
 #include "alerts/ui/StudiesWindow.h"
 
+#include "alerts/ui/OkCancelButtons.h"
 #include "alerts/ui/StudyAttach.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "core/Dictionary.h"
-#include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
@@ -111,7 +111,8 @@ void TTsignalListEditor::FillList() {
 
 const TStudyDescriptor* TTsignalListEditor::Selected() const {
     const int row = ListView->indexOfTopLevelItem(ListView->currentItem());
-    return row >= 0 && row < static_cast<int>(studies_.size()) ? &studies_[static_cast<size_t>(row)] : nullptr;
+    return row >= 0 && row < static_cast<int>(studies_.size()) ? &studies_[static_cast<size_t>(row)]
+                                                               : nullptr;
 }
 
 void TTsignalListEditor::AddClicked() {
@@ -130,9 +131,12 @@ void TTsignalListEditor::PropClicked() {
 }
 
 void TTsignalListEditor::EditClicked() {
-    // The library's definition, behind its editing password, in the script editor.
-    if (const TStudyDescriptor* study = Selected())
-        EditIndicatorScript(*study->Instance);
+    // The editor is a window of its own, which this modal list would keep from taking clicks:
+    // the list closes and the caller opens the editor.
+    if (const TStudyDescriptor* study = Selected()) {
+        toEdit_ = study->Instance;
+        accept();
+    }
 }
 
 void TTsignalListEditor::DelClicked() {
@@ -148,7 +152,11 @@ void TTsignalListEditor::DelClicked() {
 int ShowStudiesList(TGrFrameSet& body) {
     TTsignalListEditor window(body);
     window.FillList();
-    return window.exec() == QDialog::Accepted ? 1 : 2;
+    const int result = window.exec() == QDialog::Accepted ? 1 : 2;
+    // The library's definition, behind its editing password, in the script editor.
+    if (TSignalHolder* instance = window.ToEdit())
+        EditIndicatorScript(*instance);
+    return result;
 }
 
 } // namespace korvane

@@ -28,14 +28,16 @@ public:
 int ShowIndicatorSelect(std::string& id);
 
 // "Atached studies": the indicator instances of one chart (trading systems left out), with
-// Add, Properties, Edit (the definition's script in the script editor), Delete and Close. Main
-// thread.
+// Add, Properties, Edit (closes the list, then the caller opens the definition's script in the
+// script editor), Delete and Close. Main thread.
 class TTsignalListEditor : public QDialog {
 public:
     explicit TTsignalListEditor(TGrFrameSet& body);
 
     void FillList();
     const std::vector<TStudyDescriptor>& Studies() const { return studies_; }
+    // The study whose definition "Edit" asked for once the list has closed; null otherwise.
+    TSignalHolder* ToEdit() const { return toEdit_; }
 
     QTreeWidget* ListView;
     QPushButton* AddButton;
@@ -52,9 +54,11 @@ private:
 
     TGrFrameSet& body_;
     std::vector<TStudyDescriptor> studies_;
+    TSignalHolder* toEdit_ = nullptr;
 };
 
-// Lists the chart's studies in the window and shows it modally; the modal result.
+// Lists the chart's studies in the window and shows it modally, then opens the editor "Edit" asked
+// for; the modal result.
 int ShowStudiesList(TGrFrameSet& body);
 
 } // namespace korvane
