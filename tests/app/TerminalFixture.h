@@ -31,6 +31,14 @@
 
 namespace korvane::test {
 
+// The address-checked build runs a terminal's turns several times slower: waits that a loaded
+// machine can stretch are this many times longer there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int Slowdown = 4;
+#else
+constexpr int Slowdown = 1;
+#endif
+
 // Runs the events until `done` holds or the time is over; answers `done`.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -12,12 +12,6 @@ namespace {
 
 constexpr int BatchTrades = 50000;
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr int Slowdown = 4; // the address-checked build runs the batch's turns several times slower
-#else
-constexpr int Slowdown = 1;
-#endif
-
 // The trades come with the third poll, spread over a hundred points of EUR/USD.
 std::string BigBatchScenario() {
     std::string xml = "<scenario><batch poll=\"3\">";
@@ -45,7 +39,8 @@ TEST_F(BigTradeBatch, PollingGoesOnAtItsIntervalRightAfterTheBatch) {
     ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 4; })); // with the EUR/USD chart
     ASSERT_TRUE(PumpUntil([] { return OpenPositionContainer().Count() >= BatchTrades; }, 120000 * Slowdown));
     const size_t polls = server.RequestsFor("getMessages").size();
-    EXPECT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 2; }, 15000 * Slowdown))
+    EXPECT_TRUE(
+        PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 2; }, 15000 * Slowdown))
         << "polls after the batch: " << server.RequestsFor("getMessages").size() - polls;
     terminal.Shutdown();
 }

@@ -43,8 +43,8 @@ protected:
     // Logs in and waits for the default desktop's windows.
     void Begin() {
         StartAndLogInAsDemo(terminal);
-        ASSERT_TRUE(PumpUntil(
-            [&] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
+        ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 4; },
+                              10000 * Slowdown)); // three lists and the EUR/USD chart
         // One account trades, so that one order goes out.
         for (int i = 0; i < AccountContainer().Count(); ++i)
             AccountContainer().Items(i).SetSelected(AccountContainer().Items(i).acct_id == "5001");
@@ -58,7 +58,7 @@ protected:
     // with 1 lot.
     void BuyOneLotOfEurUsd() {
         TSpreadSheetFrame& frame = *composition.ListWindows().Spreadsheet()->SpreadSheetFrame();
-        ASSERT_TRUE(PumpUntil([&] { return !frame.Rows().empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !frame.Rows().empty(); }, 10000 * Slowdown));
         int row = -1;
         for (size_t i = 0; i < frame.Rows().size(); ++i)
             if (frame.Rows()[i]->Ccy1 == "EUR" && frame.Rows()[i]->Ccy2 == "USD")
@@ -138,7 +138,8 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     // The default layout in the font in use: the navigator's labels whole, the windows beside it.
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
-    ASSERT_TRUE(PumpUntil([&] { return navigator.TradingTree() && navigator.TradingTree()->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return navigator.TradingTree() && navigator.TradingTree()->isVisible(); },
+                          10000 * Slowdown));
     QTreeWidget& tree = *navigator.TradingTree();
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = tree.topLevelItem(i);
@@ -168,7 +169,8 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
     const auto activityBefore = FileSize(activityFile);
 
     BuyOneLotOfEurUsd();
-    ASSERT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore + 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore + 1; }, 10000 * Slowdown));
     const auto orders = server.RequestsFor("doPlaceEntryOrder");
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].Query.rfind("account=5001&ccy1=EUR&ccy2=USD&amount=100000&", 0), 0u)
@@ -201,14 +203,16 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
     (void)result;
     const std::string closedId = trade->TradeId;
     // The grid follows at the end of the batch, which may come a few slices after the trade left.
-    ASSERT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore; }));
+    ASSERT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore; }, 10000 * Slowdown));
     EXPECT_FALSE(OpenPositionContainer().FindById(closedId));
     const auto closes = server.RequestsFor("doCloseTrade");
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].Query.rfind("trade=" + closedId + "&amount=100000&", 0), 0u) << closes[0].Query;
 
-    EXPECT_TRUE(PumpUntil([&] { return windows.Messages()->Lines().Count() >= logLinesBefore + 2; }));
-    EXPECT_TRUE(PumpUntil([&] { return FileSize(activityFile) > activityBefore; }, 5000)) << activityFile;
+    EXPECT_TRUE(PumpUntil([&] { return windows.Messages()->Lines().Count() >= logLinesBefore + 2; },
+                          10000 * Slowdown));
+    EXPECT_TRUE(PumpUntil([&] { return FileSize(activityFile) > activityBefore; }, 5000 * Slowdown))
+        << activityFile;
     PumpUntil([] { return false; }, 300); // nothing more goes out
     EXPECT_EQ(server.RequestsFor("doPlaceEntryOrder").size(), 1u);
     EXPECT_EQ(server.RequestsFor("doCloseTrade").size(), 1u);
