@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -134,6 +135,10 @@ public:
     void UpdateBorderPanels(bool active);
     void BuildPriceGrid(bool print, int height);
     const std::vector<TPaneGridItem>& PriceGrid() const { return grid_; }
+    // The top row of a grid item's label on a price scale `height` rows high: centred on the
+    // item's row, moved inside at the scale's ends; none when the row is off the scale.
+    std::optional<int> PriceLabelTop(const TPaneGridItem& item, int height) const;
+    int PriceLabelHeight() const { return textHeight_; }
     int LabelDigits() const { return labelDigits_; }
     void PaintPriceScale(bool print, int width, int height);
     void RepaintPriceScale();
@@ -305,7 +310,7 @@ private:
     int labelDigits_ = 4;
     bool bordersShown_ = false;
     std::vector<TPaneGridItem> grid_;
-    int textHalf_ = 0;
+    int textHalf_ = 0, textHeight_ = 0;
     QWidget* mainPaint_;  // a TChartArea
     QWidget* rightPaint_; // a TPriceScale
     QWidget* toolPanel_;

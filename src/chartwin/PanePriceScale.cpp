@@ -97,6 +97,7 @@ void TGrFrame::BuildPriceGrid(bool, int height) {
     painter.end();
     const int half = static_cast<int>(RoundHalfEven(h / 2.0));
     textHalf_ = half;
+    textHeight_ = h;
 
     const double upp = axis.TimeScale();
     bool dense = false, crowded = true;
@@ -182,6 +183,13 @@ void TGrFrame::BuildPriceGrid(bool, int height) {
         host_->FitPriceScaleTo(PriceScaleWidthForLabels(*this));
 }
 
+std::optional<int> TGrFrame::PriceLabelTop(const TPaneGridItem& item, int height) const {
+    if (item.Row < 0 || item.Row >= height)
+        return std::nullopt;
+    // A label half over the scale's end would be cut by the next pane or the time rule.
+    return std::max(0, std::min(item.Row - textHalf_, height - textHeight_));
+}
+
 int PriceScaleWidthForLabels(const TGrFrame& pane) {
     constexpr int LabelLeft = 2, LongTick = 6, LastPriceBorder = 15, LastPriceFont = 1;
     std::string widest;
@@ -231,10 +239,15 @@ void TGrFrame::PaintPriceScale(bool print, int width, int height) {
                       std::to_string(font.Size) + std::to_string(font.Bold) + std::to_string(font.Italic) +
                       std::to_string(font.Underline) + std::to_string(font.StrikeOut) + ',' +
                       std::to_string(font.Color) + ',' + std::to_string(font.Charset);
+    // The shown labels with their top rows.
+    std::vector<std::pair<int, const std::string*>> shown;
     if (labels)
         for (const TPaneGridItem& item : grid_)
             if ((item.Major ? item.MajorTick : item.MinorTick) && item.ShowLabel)
-                key += '|' + std::to_string(item.Row - textHalf_) + ':' + item.Label;
+                if (const std::optional<int> top = PriceLabelTop(item, height)) {
+                    shown.emplace_back(*top, &item.Label);
+                    key += '|' + std::to_string(*top) + ':' + item.Label;
+                }
     if (key != scaleBaseKey_ || scaleBase_.size() != QSize(width, height)) {
         scaleBase_ = QImage(width, height, QImage::Format_RGB32);
         QPainter painter(&scaleBase_);
@@ -245,9 +258,8 @@ void TGrFrame::PaintPriceScale(bool print, int width, int height) {
         canvas.FillRect({0, 0, width, height});
         canvas.MoveTo(0, 0);
         canvas.LineTo(0, height);
-        for (const TPaneGridItem& item : grid_)
-            if (labels && (item.Major ? item.MajorTick : item.MinorTick) && item.ShowLabel)
-                canvas.TextOut(2, item.Row - textHalf_, item.Label);
+        for (const auto& [top, text] : shown)
+            canvas.TextOut(2, top, *text);
         scaleBaseKey_ = std::move(key);
     }
     if (scaleBuffer_.size() != scaleBase_.size())
