@@ -120,6 +120,7 @@ void TAccountModel::SaveTRGroup() const {
 }
 
 void TAccountContainer::Clear() {
+    ++changes_;
     items_.clear();
     loaded_ = false;
     errorFlag_ = false;
@@ -161,6 +162,7 @@ void TAccountContainer::OpenFromXML(const pugi::xml_node& accounts) {
 }
 
 TAccountModel* TAccountContainer::LoadAccount(const pugi::xml_node& node) {
+    ++changes_;
     auto account = std::make_unique<TAccountModel>();
     try {
         account->LoadFromXML(node);

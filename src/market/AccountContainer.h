@@ -105,10 +105,17 @@ public:
     // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
 
+    // Grows when an account is loaded, with Clear and with MarkChanged: the trade valuation
+    // reads an account's id, number, base currency and ratio again only then.
+    uint64_t ChangeCount() const { return changes_; }
+    // Called by whatever changes one of those fields of a listed account.
+    void MarkChanged() { ++changes_; }
+
 private:
     void RecalculateAccount(TAccountModel& account);
 
     std::vector<std::unique_ptr<TAccountModel>> items_;
+    uint64_t changes_ = 0;
     bool loaded_ = false;
     bool errorFlag_ = false;
     TEventWaiterList waiters_;

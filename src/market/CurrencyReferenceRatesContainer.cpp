@@ -100,6 +100,7 @@ void TCurrencyReferenceRatesContainer::Changed(int32_t code) {
 }
 
 void TCurrencyReferenceRatesContainer::Clear() {
+    ++changes_;
     items_.clear();
     byCurrencies_.Clear();
     byDenseId_.clear();
@@ -143,6 +144,7 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
 }
 
 void TCurrencyReferenceRatesContainer::Append(std::unique_ptr<TCurrencyReferenceRatesModel> record) {
+    ++changes_;
     TCurrencyReferenceRatesModel* r = record.get();
     items_.push_back(std::move(record));
     byCurrencies_.AddFirst({r->Ccy1, r->Ccy2}, r);

@@ -55,8 +55,8 @@ public:
     // What every quote reads or writes comes first, on as few cache lines as it can.
     TQuoteLinks QuoteLinks;
     double PointSize = 0;
-    TShownRate BuyShown{"0"};  // current ask
-    TShownRate SellShown{"0"}; // current bid
+    TShownRate BuyShown{"0"};   // current ask
+    TShownRate SellShown{"0"};  // current bid
     std::string TimeText = "0"; // "hh:nn:ss" of the last quote
 
     std::string Ccy1, Ccy2;
@@ -114,6 +114,9 @@ public:
     TEventWaiterList& Waiters() { return waiters_; }
     // Called before the listeners; the quotes grid sets it and clears it when destroyed.
     std::function<void()> ChangeHandler;
+    // Grows when a record is added and with Clear: a record's currencies, contract currency,
+    // lot and point size change only then ("pair" messages change its rates alone).
+    uint64_t ChangeCount() const { return changes_; }
 
 private:
     void Changed(int32_t code);
@@ -123,6 +126,7 @@ private:
 
     std::vector<std::unique_ptr<TCurrencyReferenceRatesModel>> items_;
     bool errorFlag_ = false;
+    uint64_t changes_ = 0;
     TEventWaiterList waiters_;
     TTextKeyIndex<2, TCurrencyReferenceRatesModel> byCurrencies_;
     // Ids below DenseIds (all that servers send) index a vector: found per quote without hashing.

@@ -112,6 +112,7 @@ void TOfferModel::ApplyRate(double rate, const std::string& timeText, TDateTime 
     if (!PairModel)
         return;
     TDealingRatesModel& model = *PairModel;
+    DealingRatesContainer().MarkMoving(model);
     const bool buy = Side == "B";
     double& current = buy ? model.BuyRate : model.SellRate;
     int32_t& direction = buy ? model.BuyDirection : model.SellDirection;
@@ -137,6 +138,7 @@ void TDealingRatesContainer::Changed(int32_t code) {
 }
 
 void TDealingRatesContainer::Clear() {
+    moved_.clear(); // the marks point at the models going
     items_.clear();
     offers_.clear();
     Reindex();
@@ -156,6 +158,21 @@ void TDealingRatesContainer::Reindex() {
     }
     for (const auto& offer : offers_)
         offersByKey_.AddLast({offer->Ccy1, offer->Ccy2, offer->Side}, offer.get());
+}
+
+bool TDealingRatesContainer::TMovedPair::Moved() const {
+    return Pair->SellRate != SellRate || Pair->BuyRate != BuyRate || !(Pair->SellShown == SellShown) ||
+           !(Pair->BuyShown == BuyShown);
+}
+
+void TDealingRatesContainer::KeepBeforeMove(TDealingRatesModel& pair) {
+    pair.markRound_ = markRound_;
+    moved_.push_back({&pair, pair.SellRate, pair.BuyRate, pair.SellShown, pair.BuyShown});
+}
+
+void TDealingRatesContainer::ClearMoved() {
+    ++markRound_;
+    moved_.clear();
 }
 
 void TDealingRatesContainer::NotifyChanged() {

@@ -40,6 +40,13 @@ public:
     int32_t BuyDirection = 0;
     TDateTime QuoteTime = 0;
     TDateTime ReceiveTime = 0; // of the batch that carried the last update
+
+private:
+    friend class TDealingRatesContainer;
+    // The container's round of marks that last listed it; beside what a quote writes.
+    uint64_t markRound_ = 0;
+
+public:
     TShownRate BuyShown;  // ask with the instrument's digits; empty until a rate is known
     TShownRate SellShown; // bid likewise
     std::string TimeText; // "yyyymmddhhnnsszzz" after a load, the update's "yyyymmddhhnnss" after
@@ -71,7 +78,8 @@ public:
     // direction (only on a move above 1e-8), the rate shown with the digits of the offer's own
     // instrument (own; an offer without one keeps its shown rate), time; then the model's
     // listeners hear 0xFFFF.
-    void ApplyRate(double rate, const std::string& timeText, TDateTime quoteTime, const TInstrumentModel* own);
+    void ApplyRate(double rate, const std::string& timeText, TDateTime quoteTime,
+                   const TInstrumentModel* own);
     // The same from a received text, with the own instrument looked up; a text that does not
     // parse is logged and changes nothing.
     void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime);
@@ -133,8 +141,32 @@ public:
     // the count it was taken at still holds.
     uint64_t LoadCount() const { return loads_; }
 
+    // A pair's quote as it was before the first change since the marks were last cleared, so
+    // that the trade valuation finds the pairs that moved without going over every pair.
+    struct TMovedPair {
+        TDealingRatesModel* Pair = nullptr;
+        double SellRate = 0, BuyRate = 0;
+        TShownRate SellShown, BuyShown;
+        // Whether the pair's quote differs from the one kept (a move and back is none).
+        bool Moved() const;
+    };
+    // Called by the quote path before it changes a pair's quote; keeps the quote once per pair
+    // until ClearMoved.
+    void MarkMoving(TDealingRatesModel& pair) {
+        if (pair.markRound_ != markRound_)
+            KeepBeforeMove(pair);
+    }
+    // The pairs marked since the last ClearMoved, in the order of their first change.
+    const std::vector<TMovedPair>& MovedPairs() const { return moved_; }
+    void ClearMoved();
+
 private:
+    void KeepBeforeMove(TDealingRatesModel& pair);
+
     uint64_t loads_ = 0;
+    std::vector<TMovedPair> moved_;
+    // A new round clears the marks without going back to the pairs.
+    uint64_t markRound_ = 1;
     double DirectRate(const std::string& from, const std::string& to, bool bid) const;
     void Changed(int32_t code);
     void Reindex();

@@ -277,67 +277,61 @@ std::string TOpenPositionContainer::ValuationInputs() {
         text += part;
         text += '\x1f';
     };
-    const auto addNumber = [&text](double value) {
-        text.append(reinterpret_cast<const char*>(&value), sizeof value);
+    const auto addCount = [&text](uint64_t count) {
+        text.append(reinterpret_cast<const char*>(&count), sizeof count);
     };
+    // The accounts and the reference records stand for their fields by their change counts.
+    TSettingsContainer& settings = SettingsContainer();
     const TAccountContainer& accounts = AccountContainer();
-    for (int i = 0; i < accounts.Count(); ++i) {
-        const TAccountModel& account = accounts.Items(i);
-        add(account.acct_id);
-        add(account.acct_n);
-        add(account.base_currency);
-        addNumber(account.Ratio);
-        addNumber(SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", account.acct_id, 0));
+    if (settings.ChangeCount() != settingsRead_ || accounts.ChangeCount() != accountsRead_) {
+        conversionModes_.clear();
+        for (int i = 0; i < accounts.Count(); ++i)
+            conversionModes_ += std::to_string(settings.GetIntValue("ACCOUNT_PL_CONVERSION_RATE",
+                                                                    accounts.Items(i).acct_id, 0)) +
+                                '\x1f';
+        settingsRead_ = settings.ChangeCount(); // after the reads: a missing setting was added
+        accountsRead_ = accounts.ChangeCount();
     }
-    const TCurrencyReferenceRatesContainer& refs = CurrencyReferenceRatesContainer();
-    for (int i = 0; i < refs.Count(); ++i) {
-        const TCurrencyReferenceRatesModel& ref = refs.Items(i);
-        add(ref.Ccy1);
-        add(ref.Ccy2);
-        add(ref.ContractCurrency);
-        addNumber(ref.LotSize);
-        addNumber(ref.PointSize);
-    }
-    add(SettingsContainer().GetSetting("DEFAULT_CURRENCY").Value);
+    addCount(accounts.ChangeCount());
+    add(conversionModes_);
+    addCount(CurrencyReferenceRatesContainer().ChangeCount());
+    add(settings.GetSetting("DEFAULT_CURRENCY").Value);
     if (const TProgramOptions* options = ProgramOptions()) {
         add(options->DateFormat);
         add(options->TimeFormat);
     }
     add(Dictionary().GetText("TOpenPositionModelChartHint", ""));
-    addNumber(static_cast<double>(InstrumentContainer().LoadCount()));
-    addNumber(static_cast<double>(DealingRatesContainer().LoadCount()));
+    addCount(InstrumentContainer().LoadCount());
+    addCount(DealingRatesContainer().LoadCount());
     return text;
 }
 
 bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPositionPtr>>& some) {
-    const TDealingRatesContainer& rates = DealingRatesContainer();
-    std::vector<TQuoteRead> quotes;
-    quotes.reserve(size_t(rates.Count()));
-    for (int i = 0; i < rates.Count(); ++i) {
-        const TDealingRatesModel& pair = rates.Items(i);
-        quotes.push_back({pair.Ccy1, pair.Ccy2, pair.SellShown.Empty() ? "" : "=" + pair.SellShown.Text(),
-                          pair.BuyShown.Empty() ? "" : "=" + pair.BuyShown.Text(), pair.SellShown.Value(),
-                          pair.BuyShown.Value(), pair.SellRate, pair.BuyRate});
-    }
+    TDealingRatesContainer& rates = DealingRatesContainer();
     std::string inputs = ValuationInputs();
-    bool all = valueAll_ || inputs != inputsRead_ || quotes.size() != quotesRead_.size();
-    // The pairs whose quotes moved (by instrument id) and their currencies.
+    const bool all = valueAll_ || inputs != inputsRead_;
+    // The pairs whose quotes moved (by instrument id) and their currencies, sorted; only trades
+    // read them. The currencies are the pair models' own, listed until the next load.
     std::vector<int32_t> movedPairs;
-    std::vector<std::string> movedCurrencies;
-    for (size_t i = 0; !all && i < quotes.size(); ++i) {
-        const TQuoteRead &now = quotes[i], &before = quotesRead_[i];
-        if (now.Ccy1 != before.Ccy1 || now.Ccy2 != before.Ccy2)
-            all = true;
-        else if (!(now == before)) {
-            movedPairs.push_back(InstrumentContainer().FindIdByName(now.Ccy1 + "/" + now.Ccy2));
-            for (const std::string* currency : {&now.Ccy1, &now.Ccy2})
-                if (std::find(movedCurrencies.begin(), movedCurrencies.end(), *currency) ==
-                    movedCurrencies.end())
-                    movedCurrencies.push_back(*currency);
+    std::vector<std::string_view> movedCurrencies;
+    if (!all && Count() > 0) {
+        for (const TDealingRatesContainer::TMovedPair& mark : rates.MovedPairs()) {
+            if (!mark.Moved())
+                continue;
+            const TDealingRatesModel& pair = *mark.Pair;
+            movedPairs.push_back(InstrumentContainer().FindIdByName(pair.Ccy1 + "/" + pair.Ccy2));
+            movedCurrencies.push_back(pair.Ccy1);
+            movedCurrencies.push_back(pair.Ccy2);
         }
+        const auto sortUnique = [](auto& list) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        };
+        sortUnique(movedPairs);
+        sortUnique(movedCurrencies);
     }
+    rates.ClearMoved();
     const bool listChanged = changeCount_ != changeCountValued_;
-    quotesRead_ = std::move(quotes);
     inputsRead_ = std::move(inputs);
     changeCountValued_ = changeCount_;
     valueAll_ = false;
@@ -367,14 +361,12 @@ bool TOpenPositionContainer::PlanValuation(std::unique_ptr<std::vector<TOpenPosi
         // A trade reads its own pair's quote, and converts from its second currency to its
         // account's through pairs holding one of the two.
         const auto moved = [&](const TOpenPositionModel& trade) {
-            if (std::find(movedPairs.begin(), movedPairs.end(), trade.InstrumentId) != movedPairs.end())
+            if (std::binary_search(movedPairs.begin(), movedPairs.end(), trade.InstrumentId))
                 return true;
             if (trade.Ccy2 == trade.BaseCurrency)
                 return false;
-            for (const std::string& currency : movedCurrencies)
-                if (currency == trade.Ccy2 || currency == trade.BaseCurrency)
-                    return true;
-            return false;
+            return std::binary_search(movedCurrencies.begin(), movedCurrencies.end(), trade.Ccy2) ||
+                   std::binary_search(movedCurrencies.begin(), movedCurrencies.end(), trade.BaseCurrency);
         };
         std::lock_guard guard(lock_);
         DropDeleted();

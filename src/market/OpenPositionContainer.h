@@ -105,7 +105,7 @@ private:
     // changed and the list is as the last valuation left it.
     bool PlanValuation(std::unique_ptr<std::vector<TOpenPositionPtr>>& some);
     // What a valuation reads besides the trades and the quotes, as one text.
-    static std::string ValuationInputs();
+    std::string ValuationInputs();
     void RemoveUnseen();
     void Append(TOpenPositionPtr trade); // under the lock
     // Takes the deleted trades out of the list in one pass; under the lock, before any read of it.
@@ -126,20 +126,17 @@ private:
     TNetPositions nets_;
     TTradeSums sums_;
     uint64_t listed_ = 0; // trades appended so far: a trade's place in the list
-    // What the last valuation read: the quotes of each pair (currencies, close texts, rates),
-    // the other inputs, the list's change count; and the trades changed since.
-    struct TQuoteRead {
-        std::string Ccy1, Ccy2, Sell, Buy;
-        double SellValue = 0, BuyValue = 0, SellRate = 0, BuyRate = 0;
-        bool operator==(const TQuoteRead&) const = default;
-    };
-    std::vector<TQuoteRead> quotesRead_;
+    // What the last valuation read besides the quotes (the pairs that moved since are marked
+    // by the quote path), the list's change count; and the trades changed since.
     std::string inputsRead_;
+    // The accounts' conversion settings, read again only after the settings or accounts changed.
+    std::string conversionModes_;
+    uint64_t settingsRead_ = UINT64_MAX, accountsRead_ = UINT64_MAX;
     uint64_t changeCountValued_ = UINT64_MAX;
     bool valueAll_ = true;
     std::vector<TOpenPositionPtr> changed_;
     std::unordered_set<const TOpenPositionModel*> changedSet_;
-    bool changedDeleted_ = false; // a trade of changed_ was deleted (and left changedSet_)
+    bool changedDeleted_ = false;           // a trade of changed_ was deleted (and left changedSet_)
     std::vector<TOpenPositionPtr> removed_; // since the last valuation
     TValuationChange lastValuation_;
 };

@@ -18,6 +18,7 @@ void TShownRate::Set(double rate, int digits) {
     stale_ = true;
     valueStale_ = true;
     hasValue_ = true;
+    fromNumber_ = true;
 }
 
 void TShownRate::Set(double rate, const TInstrumentModel* instrument) {
@@ -31,6 +32,13 @@ void TShownRate::SetText(std::string text) {
     valueStale_ = false;
     hasValue_ = TryRateTextToFloat(text_, value_);
     rate_ = value_;
+    fromNumber_ = false;
+}
+
+bool TShownRate::operator==(const TShownRate& other) const {
+    if (fromNumber_ && other.fromNumber_)
+        return rate_ == other.rate_ && digits_ == other.digits_;
+    return Text() == other.Text() && Value() == other.Value();
 }
 
 double TShownRate::Value() const {

@@ -7,8 +7,8 @@ class TInstrumentModel;
 
 // A rate as a quote display shows it: the number and the digits it is shown with. The quote path
 // sets the number; the text, and the value it shows, are made when first read after a change, so
-// a rate that nobody looks at costs no formatting. A received text that has no digits to be shown with (not a number) is
-// kept as it stands. Main thread, like the containers that hold one.
+// a rate that nobody looks at costs no formatting. A received text that has no digits to be shown with (not a
+// number) is kept as it stands. Main thread, like the containers that hold one.
 class TShownRate {
 public:
     TShownRate() = default;
@@ -27,6 +27,9 @@ public:
     bool HasValue() const { return hasValue_; } // false for a kept text that is not a number
     const std::string& Text() const;
     bool Empty() const { return !stale_ && text_.empty(); }
+    // Whether both show the same text and value, without making texts when both were set as
+    // numbers (the text follows from the number and the digits).
+    bool operator==(const TShownRate& other) const;
 
 private:
     static constexpr int General = -1;
@@ -35,6 +38,7 @@ private:
     mutable double value_ = 0;
     int digits_ = General;
     bool hasValue_ = false;
+    bool fromNumber_ = false;         // set by Set, not SetText
     mutable bool stale_ = false;      // text_ is to be made from rate_
     mutable bool valueStale_ = false; // value_ likewise
     mutable std::string text_;

@@ -35,9 +35,12 @@ std::string StateDefault(int state) {
     }
 }
 
-void Take(std::string& field, const std::string& value) {
-    if (!value.empty())
-        field = value;
+// True when the field changed.
+bool Take(std::string& field, const std::string& value) {
+    if (value.empty() || value == field)
+        return false;
+    field = value;
+    return true;
 }
 
 } // namespace
@@ -58,7 +61,8 @@ void TAccountSrvmsg::Apply() {
         if (!account) {
             AccountContainer().LoadAccount(Element);
         } else {
-            Take(account->acct_n, AcctN);
+            if (Take(account->acct_n, AcctN))
+                AccountContainer().MarkChanged(); // the trades show it
             Take(account->balance, Balance);
             Take(account->owner_name, Owner);
             Take(account->used_mrgn, UsedMrgn);

@@ -396,12 +396,16 @@ public:
         } else if ((pick -= closeWeight) < 0) {
             trades.DeleteById(trade->TradeId);
         } else {
-            TDealingRatesModel& pair = DealingRatesContainer().Items(Draw(DealingRatesContainer().Count()));
+            // Through the quote path, which marks the pairs that move; a quote may stay put.
+            const TDealingRatesModel& pair =
+                DealingRatesContainer().Items(Draw(DealingRatesContainer().Count()));
             const double step = pair.Ccy2 == "JPY" ? 0.01 : 0.0001;
-            pair.SellRate += step * (Draw(21) - 10);
-            pair.BuyRate = pair.SellRate + 2 * step;
-            pair.SellShown.Set(pair.SellRate, pair.Ccy2 == "JPY" ? 2 : 4);
-            pair.BuyShown.Set(pair.BuyRate, pair.Ccy2 == "JPY" ? 2 : 4);
+            const double bid = pair.SellRate + step * (Draw(21) - 10);
+            for (const auto& [side, rate] : {std::pair{"S", bid}, std::pair{"B", bid + 2 * step}}) {
+                TOfferModel& offer = *DealingRatesContainer().FindOffer(pair.Ccy1, pair.Ccy2, side);
+                offer.ApplyRate(rate, pair.TimeText, pair.QuoteTime,
+                                InstrumentContainer().FindById(offer.InstrumentId));
+            }
         }
     }
 
