@@ -494,6 +494,13 @@ TEST_F(OpenPositions, ABatchWithNothingNewValuesNothing) {
     }
     EXPECT_EQ(positions.FindById("T2")->ChartLabel, "not valued");
 
+    // A quote sent again as it stands, or moved and back before the batch ends, moved nothing.
+    TOfferModel& bid = *DealingRatesContainer().FindOffer("EUR", "USD", "S");
+    const double rate = bid.PairModel->SellRate;
+    for (const double next : {rate, rate + 0.001, rate})
+        bid.ApplyRate(next, "20260304100001", 0, InstrumentContainer().FindById(bid.InstrumentId));
+    EXPECT_FALSE(TTradeValuation(positions).Changed());
+
     positions.MarkChanged(positions.FindById("T2"));
     ValueAsABatchDoes();
     EXPECT_EQ(positions.FindById("T1")->ChartLabel, "not valued");

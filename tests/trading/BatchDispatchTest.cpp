@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -173,6 +175,51 @@ TEST_F(BatchDispatch, OneBatchValuesTradesAsOneBatchPerMessageDoes) {
     Batch(all);
     EXPECT_EQ(PositionTexts(), perMessage);
     EXPECT_EQ(activity->lines, perMessageNotices); // the new-trade notices show the same lots
+}
+
+// A batch values again only what its marked changes reach: each step, carrying one kind of
+// change alone and following the steps before, must leave what valuing every trade leaves.
+TEST_F(BatchDispatch, EachKindOfChangeAloneValuesWhatAFullValuationDoes) {
+    const auto quote = [](int id, const char* bid, const char* ask) {
+        return "<pair act=\"U\" instrument_id=\"" + std::to_string(id) +
+               "\" datetime=\"1772618400250\" buy_rate=\"" + ask + "\" sell_rate=\"" + bid + "\"/>";
+    };
+    const std::string trade = "<trade act=\"U\" ccy2=\"USD\" amount=\"100000\" open_time=\"1772618400250\" "
+                              "comm=\"5\" interest=\"0\" sb=\"B\" ";
+    const auto reloadReferences = [] {
+        std::string pairs = StandardPairs();
+        for (size_t at; (at = pairs.find("lot_size=\"100000\"")) != std::string::npos;)
+            pairs.replace(at, 17, "lot_size=\"10000\"");
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(pairs.c_str()));
+        CurrencyReferenceRatesContainer().OpenFromXML(doc.first_child());
+    };
+    struct Step {
+        const char* name;
+        std::string batch;
+        std::function<void()> before = [] {};
+    };
+    const Step steps[] = {
+        {"a pair moves while there are no trades", quote(1, "1.2060", "1.2062")},
+        {"trades open",
+         trade + "trade_id=\"T1\" trade_n=\"1\" acct_id=\"1001\" ccy1=\"EUR\" open_rate=\"1.2\"/>" + trade +
+             "trade_id=\"T2\" trade_n=\"2\" acct_id=\"1002\" ccy1=\"GBP\" open_rate=\"1.49\"/>"},
+        {"the pair moves back", quote(1, "1.2050", "1.2052")},
+        {"a quote moves and comes back in one batch",
+         quote(3, "1.5010", "1.5012") + quote(3, "1.5000", "1.5002")},
+        {"an account's number alone", "<account act=\"U\" acct_id=\"1001\" acct_n=\"M1001\"/>"},
+        {"reference records reloaded, then a pair without trades moves", quote(2, "110.30", "110.32"),
+         reloadReferences},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        Batch(step.batch);
+        const std::vector<std::string> valued = PositionTexts();
+        OpenPositionContainer().Recalculate();
+        EXPECT_EQ(valued, PositionTexts());
+    }
+    EXPECT_EQ(OpenPositionContainer().FindById("T1")->AccountNumber, "M1001");
 }
 
 TEST_F(BatchDispatch, PollBatchesApplyInSlicesInArrivalOrder) {
