@@ -176,6 +176,16 @@ void TBoxChartView::BoxChartRate() {
     Notify(holder_, WaiterItemChanged);
 }
 
+std::optional<TGraphicsView::TLastBar> TBoxChartView::LastBar() const {
+    if (std::optional<TLastBar> candle = TGraphicsView::LastBar())
+        return candle;
+    if (!holder_ || holder_->Count() == 0)
+        return std::nullopt;
+    // The time a candle chart gives the same stored candle.
+    const TCandleInStorage& last = holder_->Candles().back();
+    return TLastBar{last.Close, IntervalLength() == 1.0 ? last.LastTickTime : last.EndTime};
+}
+
 void TBoxChartView::BuildPnF(bool extend) {
     if (!BindHolder(true) || holder_->Count() == 0)
         return;

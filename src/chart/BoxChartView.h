@@ -31,6 +31,7 @@ public:
     void SetDefaultKagiReversal() override;
     // Goes on from the checkpoint, as for the holder's change notice.
     void BoxChartRate() override;
+    std::optional<TLastBar> LastBar() const override;
 
 private:
     // The builder's state after the last candle that can no longer change (all but the

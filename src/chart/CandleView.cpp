@@ -455,8 +455,16 @@ void TGraphicsView::AfterUpdate() {
     });
 }
 
-void TGraphicsView::RefreshLastValue() {
+std::optional<TGraphicsView::TLastBar> TGraphicsView::LastBar() const {
     if (const Tcandle* last = GetLastElement())
+        return TLastBar{last->Close, last->Time};
+    return std::nullopt;
+}
+
+void TGraphicsView::RefreshLastValue() {
+    if (items_.empty())
+        return;
+    if (const std::optional<TLastBar> last = LastBar())
         SetCurrentValue(last->Close);
 }
 

@@ -157,6 +157,13 @@ public:
     void DetachFromStorage();
 
     Tcandle* GetLastElement() const;
+    // The close and time of the newest bar: the last candle, or on a box chart, whose items are
+    // no candles, the newest stored candle it is built from; none without either.
+    struct TLastBar {
+        double Close = 0;
+        TDateTime Time = 0;
+    };
+    virtual std::optional<TLastBar> LastBar() const;
     // std::runtime_error "Not prev last element" with fewer than two items.
     TData* GetPrevLast() const;
     TData* FindNearestItem(double axisTime) const;

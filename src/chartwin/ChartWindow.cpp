@@ -386,7 +386,7 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
         body_->show();
 
     TVarParser vars;
-    const Tcandle* last = view ? view->GetLastElement() : nullptr;
+    const std::optional<TGraphicsView::TLastBar> last = view ? view->LastBar() : std::nullopt;
     vars.AddVar("time", last ? FormatDateTime("hh:nn:ss", last->Time) : "");
     std::string high, low;
     const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);

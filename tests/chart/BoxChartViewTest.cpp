@@ -176,6 +176,24 @@ TEST_F(BoxCharts, ExtendingOnEachRateEqualsAFullRebuild) {
     }
 }
 
+// A box chart's items are no candles: its rate and time are those of the candles it is built
+// from, as a candle chart of the same candles has them.
+TEST_F(BoxCharts, BoxChartsReadTheRateAndTimeOfACandleChartOfTheSameCandles) {
+    auto filled = Chart(TChartGraphType::PointAndFigure, {1.2005, 1.2031, 1.2044, 1.2017}); // the candles
+    auto candles = Chart(TChartGraphType::FilledCandles, {});
+    ASSERT_EQ(candles->CandleCount(), 4);
+    EXPECT_EQ(candles->CurrentValue(), 1.2017);
+    for (TChartGraphType type :
+         {TChartGraphType::PointAndFigure, TChartGraphType::Renko, TChartGraphType::Kagi}) {
+        SCOPED_TRACE(int(type));
+        auto view = Chart(type, {});
+        ASSERT_GT(view->CandleCount(), 0);
+        EXPECT_EQ(view->CurrentValue(), candles->CurrentValue());
+        ASSERT_TRUE(view->LastBar());
+        EXPECT_EQ(view->LastBar()->Time, candles->LastBar()->Time);
+    }
+}
+
 // A new login clears the storage, freeing its holders, while box charts stay open: they drop the
 // old holder and the next build binds the new one.
 TEST_F(BoxCharts, ChartsOutliveTheHoldersOfAClearedStorage) {
