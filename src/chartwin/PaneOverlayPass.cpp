@@ -409,7 +409,11 @@ void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLow
     if (!view)
         return;
     const std::vector<TBg*>& visible = view->PaintGroup().Members();
-    if (visible.empty() || visible.front()->Kind() != TChartObjectKind::Candle)
+    // No bar in view (none loaded yet, or the time scale not yet moved onto them): nothing to
+    // place the zones by, and nothing wrong.
+    if (visible.empty())
+        return;
+    if (visible.front()->Kind() != TChartObjectKind::Candle)
         throw std::runtime_error("WARNING!! Invalid data in Candle graphics view");
     const std::vector<const TData*> bars = VisibleBars(*view);
     TDateTime first = bars.front()->Time, last = bars.back()->Time;

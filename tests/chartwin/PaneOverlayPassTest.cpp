@@ -157,6 +157,21 @@ TEST_F(OverlayPass, OnlyShortIntervalsOfAPricePaneHaveZones) {
     EXPECT_TRUE(overlays.Zones().Empty()) << "not on point and figure, Renko or Kagi bodies";
 }
 
+// Before the bars load, and when a chart first shows and its time scale has not yet moved onto
+// them, no bar is in view: the zones stay as they were, and that is no internal error.
+TEST_F(OverlayPass, NoBarInViewKeepsTheZonesAndLogsNothing) {
+    Chart(60, 30);
+    Refresh();
+    ASSERT_EQ(overlays.Zones().Count(), 3);
+    const std::string logged = DetailedLogText("ClientInternalError");
+    for (double origin : {TGraphicsView::FirstAxisTime - 100, 0.0}) {
+        time.SetOrigin(origin);
+        Refresh();
+        EXPECT_EQ(overlays.Zones().Count(), 3) << origin;
+    }
+    EXPECT_EQ(DetailedLogText("ClientInternalError"), logged);
+}
+
 TEST_F(OverlayPass, AWeekChartHasOneZoneBetweenThePeriodsExtremes) {
     Chart(7, 3);
     pane.HighLowInterval = -1;
