@@ -161,13 +161,13 @@ void TDealingRatesContainer::Reindex() {
 }
 
 bool TDealingRatesContainer::TMovedPair::Moved() const {
-    return Pair->SellRate != SellRate || Pair->BuyRate != BuyRate || !(Pair->SellShown == SellShown) ||
-           !(Pair->BuyShown == BuyShown);
+    return Pair->SellRate != SellRate || Pair->BuyRate != BuyRate ||
+           !Pair->SellShown.Key().ShowsAsIn(SellShown) || !Pair->BuyShown.Key().ShowsAsIn(BuyShown);
 }
 
 void TDealingRatesContainer::KeepBeforeMove(TDealingRatesModel& pair) {
     pair.markRound_ = markRound_;
-    moved_.push_back({&pair, pair.SellRate, pair.BuyRate, pair.SellShown, pair.BuyShown});
+    moved_.push_back({&pair, pair.SellRate, pair.BuyRate, pair.SellShown.Key(), pair.BuyShown.Key()});
 }
 
 void TDealingRatesContainer::ClearMoved() {

@@ -146,7 +146,7 @@ public:
     struct TMovedPair {
         TDealingRatesModel* Pair = nullptr;
         double SellRate = 0, BuyRate = 0;
-        TShownRate SellShown, BuyShown;
+        TShownRate::TKey SellShown, BuyShown; // small: a batch may mark every pair
         // Whether the pair's quote differs from the one kept (a move and back is none).
         bool Moved() const;
     };

@@ -35,12 +35,6 @@ void TShownRate::SetText(std::string text) {
     fromNumber_ = false;
 }
 
-bool TShownRate::operator==(const TShownRate& other) const {
-    if (fromNumber_ && other.fromNumber_)
-        return rate_ == other.rate_ && digits_ == other.digits_;
-    return Text() == other.Text() && Value() == other.Value();
-}
-
 double TShownRate::Value() const {
     if (valueStale_) {
         value_ = digits_ == General ? rate_ : FixedValue(rate_, RatePrecision, digits_);

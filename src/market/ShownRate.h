@@ -27,9 +27,18 @@ public:
     bool HasValue() const { return hasValue_; } // false for a kept text that is not a number
     const std::string& Text() const;
     bool Empty() const { return !stale_ && text_.empty(); }
-    // Whether both show the same text and value, without making texts when both were set as
-    // numbers (the text follows from the number and the digits).
-    bool operator==(const TShownRate& other) const;
+    // What a rate set as a number shows follows from the number and the digits: two such rates
+    // with equal keys show the same, and comparing keys makes no text. A kept text has no key
+    // that stands for it: its key equals none, so a caller looking for what moved counts it.
+    struct TKey {
+        double Rate = 0;
+        int Digits = 0;
+        bool FromNumber = false;
+        bool ShowsAsIn(const TKey& other) const {
+            return FromNumber && other.FromNumber && Rate == other.Rate && Digits == other.Digits;
+        }
+    };
+    TKey Key() const { return {rate_, digits_, fromNumber_}; }
 
 private:
     static constexpr int General = -1;

@@ -50,9 +50,9 @@ TEST(ShownRate, ShowsTheDigitsAndKeepsTextsThatAreNoNumber) {
     EXPECT_EQ(shown.Text(), Dec("110.2749"));
 }
 
-// Two shown rates are equal when they show the same text and value: by number and digits when
-// both were set as numbers, else by what they show.
-TEST(ShownRate, EqualWhenTheyShowTheSame) {
+// Two rates set as numbers have equal keys when they show the same by number and digits; a kept
+// text's key equals none, so whoever looks for what moved counts it as moved.
+TEST(ShownRate, KeysAreEqualForTheSameNumberAndDigitsOnly) {
     const auto number = [](double rate, int digits) {
         TShownRate shown;
         shown.Set(rate, digits);
@@ -67,14 +67,13 @@ TEST(ShownRate, EqualWhenTheyShowTheSame) {
         {"same number and digits", number(1.2001, 4), number(1.2001, 4), true},
         {"other digits", number(1.2001, 4), number(1.2001, 5), false},
         {"other number", number(1.2001, 4), number(1.2002, 4), false},
-        {"a text as the number shows it", TShownRate(Dec("1.2000")), number(1.2, 4), true},
-        {"a text with other digits", TShownRate(Dec("1.2")), number(1.2, 4), false},
-        {"the same text", TShownRate("n/a"), TShownRate("n/a"), true},
+        {"a text as the number shows it", TShownRate(Dec("1.2000")), number(1.2, 4), false},
+        {"the same text", TShownRate("n/a"), TShownRate("n/a"), false},
         {"no rate and a rate", TShownRate(), number(0, 4), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.a == c.b, c.equal);
-        EXPECT_EQ(c.b == c.a, c.equal);
+        EXPECT_EQ(c.a.Key().ShowsAsIn(c.b.Key()), c.equal);
+        EXPECT_EQ(c.b.Key().ShowsAsIn(c.a.Key()), c.equal);
     }
 }
