@@ -183,7 +183,7 @@ std::optional<TGraphicsView::TLastBar> TBoxChartView::LastBar() const {
         return std::nullopt;
     // The time a candle chart gives the same stored candle.
     const TCandleInStorage& last = holder_->Candles().back();
-    return TLastBar{last.Close, IntervalLength() == 1.0 ? last.LastTickTime : last.EndTime};
+    return TLastBar{last.Close, StoredCandleTime(last)};
 }
 
 void TBoxChartView::BuildPnF(bool extend) {

@@ -191,7 +191,7 @@ void TGraphicsView::AddItem(const TDataInStorage& item) {
         return;
     }
     const auto& c = static_cast<const TCandleInStorage&>(item);
-    const TDateTime t = intervalLength_ == 1.0 ? c.LastTickTime : c.EndTime;
+    const TDateTime t = StoredCandleTime(c);
     AddCandle(true, c.Open, c.Close, c.High, c.Low, t, t, c.TickCount);
 }
 

@@ -221,6 +221,11 @@ public:
 protected:
     const TChartObjectContext& Context() const { return context_; }
     TDateTime IntervalLength() const { return intervalLength_; }
+    // The time a bar of this view shows for a stored candle: its last tick's on a one-day
+    // interval, else its end.
+    TDateTime StoredCandleTime(const TCandleInStorage& candle) const {
+        return intervalLength_ == 1.0 ? candle.LastTickTime : candle.EndTime;
+    }
     virtual void ItemAdded(TData*) {}
     virtual void ItemInserted(int, TData*) {}
     virtual void BeginItemChange() {}
