@@ -255,11 +255,8 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
     };
     const size_t before = LinesOf<TPosition>(*window).size();
 
-    // A trade's way through the server to the chart's lines takes longer on a machine loaded by
-    // the suites running side by side.
-    constexpr int RoundTrip = 30000 * Slowdown;
     BuyOneLotOfEurUsd();
-    ASSERT_TRUE(PumpUntil([&] { return LinesOf<TPosition>(*window).size() == before + 1; }, RoundTrip));
+    ASSERT_TRUE(PumpUntil([&] { return LinesOf<TPosition>(*window).size() == before + 1; }));
     TOpenPositionPtr trade;
     for (TPosition* line : LinesOf<TPosition>(*window))
         if (line->GetPositionModel()->AccountId == "5001" && line->GetPositionModel()->TradeId != "7001")
@@ -277,7 +274,7 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
                 return order;
         return nullptr;
     };
-    ASSERT_TRUE(PumpUntil([&] { return stopLine() != nullptr; }, RoundTrip));
+    ASSERT_TRUE(PumpUntil([&] { return stopLine() != nullptr; }));
     EXPECT_NEAR(stopLine()->Price, stopRate, 1e-9);
     EXPECT_EQ(stopLine()->LinkedLine, tradeLine(trade->TradeId)) << "the stop hangs on its trade";
     if (const char* shot = std::getenv("KORVANE_TRADE_LINES_SHOT")) {
@@ -302,6 +299,6 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
             ConfirmNextQuestion(d);
             Click(d, "OKButton");
         });
-    EXPECT_TRUE(PumpUntil([&] { return !tradeLine(trade->TradeId) && !stopLine(); }, RoundTrip))
+    EXPECT_TRUE(PumpUntil([&] { return !tradeLine(trade->TradeId) && !stopLine(); }))
         << "closing removes the trade's line and its stop's";
 }
